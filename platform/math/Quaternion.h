@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/math/Vector3.h"
+
+namespace tl
+{
+
+/// A rotation. Euler angles are in degrees and apply in the order Z, then X, then Y (about the
+/// parent's axes), in the engine's left-handed, Y-up space: a positive angle about Y turns forward
+/// (+Z) towards right (+X).
+struct Quaternion
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    constexpr Quaternion() = default;
+    constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+
+    /// Rotation by Euler angles in degrees (Z, X, Y order).
+    static Quaternion Euler(const Vector3& degrees);
+    static Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+    /// Euler angles in degrees, each in [0, 360). At gimbal lock (x = ±90) z is 0.
+    Vector3 EulerAngles() const;
+
+    /// Rotation of `degrees` about `axis` (normalised here; identity for a zero axis).
+    static Quaternion AngleAxis(float degrees, const Vector3& axis);
+    /// Rotation whose forward is `forward` and whose up is as close to `up` as possible.
+    /// Identity for a zero forward; a forward parallel to `up` keeps a valid rotation.
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
+    /// Rotation taking direction `from` onto direction `to` by the shortest arc.
+    static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+    /// Rotates `from` towards `to` by at most `maxDegrees` (negative moves away), never past `to`.
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+    /// Normalised linear interpolation along the shorter way, t clamped to 0..1.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    /// Spherical interpolation along the shorter way, t clamped to 0..1.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    /// Angle in degrees (0..180) between two rotations.
+    static float Angle(const Quaternion& a, const Quaternion& b);
+    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static Quaternion Inverse(const Quaternion& q);
+
+    Quaternion Normalized() const;
+    /// Composition: the result applies `o` first, then this.
+    Quaternion operator*(const Quaternion& o) const;
+    /// This rotation applied to a vector.
+    Vector3 operator*(const Vector3& v) const;
+    constexpr bool operator==(const Quaternion&) const = default;
+};
+
+} // namespace tl
