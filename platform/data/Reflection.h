@@ -1,0 +1,295 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace tl
+{
+
+class Component;
+class Behaviour;
+class GameObject;
+struct TypeInfo;
+
+/// What kind of value a reflected field holds.
+enum class FieldKind
+{
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    Reference, ///< Ref<T> to a game object or a component.
+    List,      ///< std::vector<E> (resizable) or std::array<E, N> (fixed).
+    Record,    ///< A plain struct whose fields are registered with RegisterRecord.
+};
+
+struct FieldInfo;
+
+/// The names and values of an enumeration, registered with RegisterEnum.
+struct EnumInfo
+{
+    std::string name;
+    std::vector<std::pair<std::string, int64_t>> values;
+
+    /// The value of a constant by name; false when there is none.
+    bool Find(std::string_view constant, int64_t& value) const;
+    /// The name of a value; empty when no constant has it.
+    std::string_view NameOf(int64_t value) const;
+};
+
+/// Describes one C++ type of field value, and how to reach inside it.
+struct FieldType
+{
+    FieldKind kind = FieldKind::Int;
+    std::string name; ///< For messages: "float", "Ref<Transform>", "vector<Ref<GameObject>>".
+
+    // Reference: the target type (null: a GameObject), and typed access through Object*.
+    const TypeInfo* (*refTarget)() = nullptr;
+    Object* (*getRef)(const void* ref) = nullptr;
+    /// Points the reference at `object`; false (and unchanged) when the object is not of the target type.
+    bool (*setRef)(void* ref, Object* object) = nullptr;
+
+    // List.
+    const FieldType* element = nullptr;
+    size_t (*size)(const void* list) = nullptr;
+    void* (*at)(void* list, size_t index) = nullptr;
+    void (*resize)(void* list, size_t count) = nullptr; ///< Null for a fixed-size array.
+
+    // Record.
+    const std::vector<FieldInfo>* recordFields = nullptr;
+
+    // Enum.
+    const EnumInfo* (*enumInfo)() = nullptr;
+    int64_t (*getEnum)(const void* value) = nullptr;
+    void (*setEnum)(void* value, int64_t v) = nullptr;
+};
+
+/// One reflected field of a component or record, in declaration order.
+struct FieldInfo
+{
+    std::string name;
+    const FieldType* type = nullptr;
+    std::function<void*(void* owner)> address;
+};
+
+/// An operation callable by name (delayed calls, animation events, button bindings).
+struct OperationInfo
+{
+    std::string name;
+    const TypeInfo* owner = nullptr;
+    std::function<void(Component&)> call;
+};
+
+/// Bit set of the per-frame hooks a behaviour type overrides: only those are visited each frame.
+enum HookMask : uint32_t
+{
+    HOOK_NONE = 0,
+    HOOK_UPDATE = 1u << 0,
+    HOOK_LATE_UPDATE = 1u << 1,
+    HOOK_FIXED_UPDATE = 1u << 2,
+};
+
+/// Everything the engine knows of one component type.
+struct TypeInfo
+{
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::type_index cppType = typeid(void);
+    bool registered = false;   ///< Named in the registry (loadable from data), not just used from code.
+    uint32_t hooks = HOOK_NONE;
+    /// Lower runs its creation and enable steps first when a batch of objects comes alive. [Default: 0]
+    int executionOrder = 0;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    /// Adds a component of this type to an object; null for abstract types.
+    Component* (*add)(GameObject& owner) = nullptr;
+    /// A copy of a component of this type (fields copied, engine state fresh); null when not copyable.
+    std::unique_ptr<Component> (*clone)(const Component& source) = nullptr;
+
+    bool IsA(const TypeInfo& other) const;
+    /// An operation by name, searched in this type and then its bases; null when none.
+    const OperationInfo* FindOperation(std::string_view operation) const;
+    /// A field by name, searched in this type and then its bases; null when none.
+    const FieldInfo* FindField(std::string_view field) const;
+    /// Every field of the bases, then of this type.
+    std::vector<const FieldInfo*> AllFields() const;
+};
+
+/// The process-wide table of component types, enums and records.
+class TypeRegistry
+{
+public:
+    static TypeRegistry& Instance();
+
+    /// A registered type by name; null when none.
+    const TypeInfo* Find(std::string_view name) const;
+    const EnumInfo* FindEnum(std::string_view name) const;
+    std::vector<const TypeInfo*> Types() const;
+
+    TypeInfo& Declare(std::type_index type);
+    void Name(TypeInfo& info, std::string name);
+    EnumInfo& DeclareEnum(std::type_index type);
+    void NameEnum(EnumInfo& info);
+    std::vector<FieldInfo>& DeclareRecord(std::type_index type);
+
+private:
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> m_ByType;
+    std::unordered_map<std::string, TypeInfo*> m_ByName;
+    std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> m_Enums;
+    std::unordered_map<std::string, EnumInfo*> m_EnumsByName;
+    std::unordered_map<std::type_index, std::unique_ptr<std::vector<FieldInfo>>> m_Records;
+};
+
+std::string DemangledName(const std::type_info& type);
+
+template <class T>
+TypeInfo& TypeOf();
+
+namespace detail
+{
+
+template <class T>
+uint32_t HooksOf()
+{
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+    {
+        uint32_t hooks = HOOK_NONE;
+        if (!std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>)
+            hooks |= HOOK_UPDATE;
+        if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>)
+            hooks |= HOOK_LATE_UPDATE;
+        if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Behaviour::*)()>)
+            hooks |= HOOK_FIXED_UPDATE;
+        return hooks;
+    }
+    else
+    {
+        return HOOK_NONE;
+    }
+}
+
+template <class T>
+void FillTypeInfo(TypeInfo& info);
+
+template <class T>
+struct FieldTypeTraits;
+
+} // namespace detail
+
+/// The descriptor of a field value type (specialised for every supported kind).
+template <class M>
+const FieldType& FieldTypeOf()
+{
+    static const FieldType type = detail::FieldTypeTraits<M>::Make();
+    return type;
+}
+
+/// Registers the constants of an enumeration for data files. Call once, next to the enum.
+template <class E>
+const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string, E>> values)
+{
+    EnumInfo& info = TypeRegistry::Instance().DeclareEnum(typeid(E));
+    info.name = std::move(name);
+    info.values.clear();
+    for (auto& [constant, value] : values)
+        info.values.emplace_back(std::move(constant), static_cast<int64_t>(value));
+    TypeRegistry::Instance().NameEnum(info);
+    return info;
+}
+
+/// Registers the fields of a plain record type for data files and cloning.
+template <class R>
+class RecordBuilder
+{
+public:
+    RecordBuilder() : m_Fields(TypeRegistry::Instance().DeclareRecord(typeid(R))) {}
+    template <class M>
+    RecordBuilder& Field(std::string name, M R::*member)
+    {
+        m_Fields.push_back({std::move(name), &FieldTypeOf<M>(),
+                            [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); }});
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& m_Fields;
+};
+
+/// The one short registration of a component type, next to its class:
+/// `TL_REGISTER(Foo) { type.Base<Behaviour>().Field("m_Speed", &Foo::m_Speed).Operation("Go", &Foo::Go); }`
+template <class T>
+class TypeBuilder
+{
+public:
+    explicit TypeBuilder(std::string name) : m_Info(TypeOf<T>())
+    {
+        TypeRegistry::Instance().Name(m_Info, std::move(name));
+    }
+
+    template <class B>
+    TypeBuilder& Base()
+    {
+        static_assert(std::is_base_of_v<B, T>, "a base must be a base class");
+        m_Info.base = &TypeOf<B>();
+        return *this;
+    }
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member)
+    {
+        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
+                                 [member](void* owner) -> void* {
+                                     return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
+                                 }});
+        return *this;
+    }
+    template <class C>
+    TypeBuilder& Operation(std::string name, void (C::*method)())
+    {
+        static_assert(std::is_base_of_v<C, T>);
+        m_Info.operations.push_back(
+            {std::move(name), &m_Info, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+    TypeBuilder& ExecutionOrder(int order)
+    {
+        m_Info.executionOrder = order;
+        return *this;
+    }
+    TypeInfo& Info() { return m_Info; }
+
+private:
+    TypeInfo& m_Info;
+};
+
+#define TL_CONCAT_INNER(a, b) a##b
+#define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
+/// Registers component type T under its own name; the block that follows fills `type`.
+#define TL_REGISTER(T)                                                                                     \
+    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                   \
+    [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                      \
+        (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                   \
+    static void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+
+} // namespace tl
+
+#include "platform/data/ReflectionDetail.h"
