@@ -143,7 +143,8 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to)
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees)
 {
     float angle = Angle(from, to);
-    if (angle == 0.0f)
+    // Arriving yields `to` itself, so stepping loops end on the exact target.
+    if (angle == 0.0f || maxDegrees >= angle)
     {
         return to;
     }
