@@ -121,6 +121,9 @@ TEST(Quaternion, EulerAnglesAtGimbalLockPutTheTwistIntoY)
         {{-90, 30, 40}, {270, 70, 0}},
         {{-90, 0, 0}, {270, 0, 0}},
         {{270, 100, 0}, {270, 100, 0}},
+        // Near the lock Z would come from the ratio of two tiny numbers; it is folded into Y as well.
+        {{89.995f, 30, 40}, {89.995f, 350, 0}},
+        {{-89.995f, 30, 40}, {270.005f, 70, 0}},
     };
     for (const EulerCase& c : cases)
     {
