@@ -10,7 +10,10 @@
 namespace tl
 {
 
-inline void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vector3& v, std::ostream* os)
+{
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 
 inline void PrintTo(const Quaternion& q, std::ostream* os)
 {
@@ -30,8 +33,8 @@ inline ::testing::AssertionResult VectorNear(const Vector3& actual, const Vector
         if (!(std::fabs(actual[i] - expected[i]) <= tolerance))
         {
             return ::testing::AssertionFailure()
-                   << ::testing::PrintToString(actual) << " differs from " << ::testing::PrintToString(expected)
-                   << " by more than " << tolerance;
+                   << ::testing::PrintToString(actual) << " differs from "
+                   << ::testing::PrintToString(expected) << " by more than " << tolerance;
         }
     }
     return ::testing::AssertionSuccess();
@@ -46,8 +49,8 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
     {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " is " << apart << " degrees from "
-                                         << ::testing::PrintToString(expected);
+    return ::testing::AssertionFailure() << ::testing::PrintToString(actual) << " is " << apart
+                                         << " degrees from " << ::testing::PrintToString(expected);
 }
 
 } // namespace tl::test

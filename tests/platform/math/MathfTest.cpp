@@ -20,12 +20,18 @@ struct FloatCase
 TEST(Mathf, RepeatWrapsIntoHalfOpenRange)
 {
     const FloatCase cases[] = {
-        {5.0f, 3.0f, 2.0f},   {-1.0f, 3.0f, 2.0f},     {3.0f, 3.0f, 0.0f},   {-3.0f, 3.0f, 0.0f},
-        {370.0f, 360.0f, 10.0f}, {-90.0f, 360.0f, 270.0f}, {7.5f, 2.5f, 0.0f},
+        {5.0f, 3.0f, 2.0f},
+        {-1.0f, 3.0f, 2.0f},
+        {3.0f, 3.0f, 0.0f},
+        {-3.0f, 3.0f, 0.0f},
+        {370.0f, 360.0f, 10.0f},
+        {-90.0f, 360.0f, 270.0f},
+        {7.5f, 2.5f, 0.0f},
         // Rounds to exactly 360 if taken naively, which is outside [0, 360).
         {-1e-8f, 360.0f, 0.0f},
         // No range to wrap into.
-        {0.5f, 0.0f, 0.0f},   {0.5f, -2.0f, 0.0f},
+        {0.5f, 0.0f, 0.0f},
+        {0.5f, -2.0f, 0.0f},
     };
     for (const FloatCase& c : cases)
     {
@@ -37,7 +43,7 @@ TEST(Mathf, RepeatWrapsIntoHalfOpenRange)
 TEST(Mathf, DeltaAngleIsShortestSignedTurnUpToPlus180)
 {
     const FloatCase cases[] = {
-        {10.0f, 350.0f, -20.0f}, {350.0f, 10.0f, 20.0f}, {0.0f, 180.0f, 180.0f}, {0.0f, -180.0f, 180.0f},
+        {10.0f, 350.0f, -20.0f}, {350.0f, 10.0f, 20.0f}, {0.0f, 180.0f, 180.0f},  {0.0f, -180.0f, 180.0f},
         {180.0f, 0.0f, 180.0f},  {0.0f, 540.0f, 180.0f}, {0.0f, 181.0f, -179.0f}, {0.0f, -190.0f, 170.0f},
         {720.0f, 5.0f, 5.0f},    {30.0f, 30.0f, 0.0f},   {-45.0f, 45.0f, 90.0f},
     };
@@ -64,13 +70,12 @@ TEST(Mathf, MoveTowardsAngleTakesTheShortWayAcrossZero)
         {350.0f, 10.0f, 5.0f, 355.0f}, // forwards through 360
         {10.0f, 350.0f, 5.0f, 5.0f},   // backwards through 0
         {350.0f, 10.0f, 30.0f, 10.0f}, // within reach: lands on the target
-        {0.0f, 180.0f, 90.0f, 90.0f},
-        {90.0f, 100.0f, 3.0f, 93.0f},
+        {0.0f, 180.0f, 90.0f, 90.0f},  {90.0f, 100.0f, 3.0f, 93.0f},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "MoveTowardsAngle(" << c.current << ", " << c.target << ", "
-                                        << c.maxDelta << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "MoveTowardsAngle(" << c.current << ", " << c.target << ", " << c.maxDelta << ")");
         EXPECT_NEAR(Mathf::MoveTowardsAngle(c.current, c.target, c.maxDelta), c.expected, 1e-4f);
     }
 }
@@ -85,9 +90,10 @@ TEST(Mathf, ApproximatelyUsesRelativeToleranceWithAbsoluteFloor)
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},   {1.0f, 1.00001f, false}, {0.0f, 5e-7f, true},       {0.0f, 1e-5f, false},
-        {1e6f, 1e6f + 0.5f, true},    {1e6f, 1e6f + 4.0f, false}, {-1.0f, 1.0f, false}, {-2.0f, -2.0000010f, true},
-        {nan, nan, false},            {nan, 0.0f, false},
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},    {0.0f, 5e-7f, true},
+        {0.0f, 1e-5f, false},       {1e6f, 1e6f + 0.5f, true},  {1e6f, 1e6f + 4.0f, false},
+        {-1.0f, 1.0f, false},       {-2.0f, -2.0000010f, true}, {nan, nan, false},
+        {nan, 0.0f, false},
     };
     for (const Case& c : cases)
     {
@@ -107,11 +113,20 @@ TEST(Mathf, IntegerConversions)
         int ceil;
     };
     const Case cases[] = {
-        {0.5f, 0, 0, 1},       {1.5f, 2, 1, 2},     {2.5f, 2, 2, 3},    {-0.5f, 0, -1, 0},
-        {-1.5f, -2, -2, -1},   {-2.5f, -2, -3, -2}, {2.4999998f, 2, 2, 3}, {2.5000002f, 3, 2, 3},
-        {2.0f, 2, 2, 2},       {-2.1f, -2, -3, -2}, {0.0f, 0, 0, 0},
+        {0.5f, 0, 0, 1},
+        {1.5f, 2, 1, 2},
+        {2.5f, 2, 2, 3},
+        {-0.5f, 0, -1, 0},
+        {-1.5f, -2, -2, -1},
+        {-2.5f, -2, -3, -2},
+        {2.4999998f, 2, 2, 3},
+        {2.5000002f, 3, 2, 3},
+        {2.0f, 2, 2, 2},
+        {-2.1f, -2, -3, -2},
+        {0.0f, 0, 0, 0},
         // Beyond int's range the result saturates instead of being undefined.
-        {1e10f, INT_MAX, INT_MAX, INT_MAX}, {-1e10f, INT_MIN, INT_MIN, INT_MIN},
+        {1e10f, INT_MAX, INT_MAX, INT_MAX},
+        {-1e10f, INT_MIN, INT_MIN, INT_MIN},
     };
     for (const Case& c : cases)
     {

@@ -148,7 +148,8 @@ TEST(Quaternion, AngleMeasuresTheRotationBetween)
         {Quaternion::Identity(), Quaternion::AngleAxis(90, Vector3::Up()), 90.0f},
         {Quaternion::Identity(), Quaternion::AngleAxis(270, Vector3::Up()), 90.0f},
         {Quaternion::Identity(), Quaternion::AngleAxis(180, Vector3::Right()), 180.0f},
-        {Quaternion::AngleAxis(10, Vector3::Forward()), Quaternion::AngleAxis(-25, Vector3::Forward()), 35.0f},
+        {Quaternion::AngleAxis(10, Vector3::Forward()), Quaternion::AngleAxis(-25, Vector3::Forward()),
+         35.0f},
         {q, Quaternion(-q.x, -q.y, -q.z, -q.w), 0.0f},
         {q, q, 0.0f},
         // A plain acos of the dot rounds this to 0.
@@ -183,8 +184,8 @@ TEST(Quaternion, LookRotationMatchesKnownRotations)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "forward (" << c.forward.x << ", " << c.forward.y << ", "
-                                        << c.forward.z << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z << ")");
         EXPECT_TRUE(SameRotation(Quaternion::LookRotation(c.forward, c.up), c.expected));
     }
 }
@@ -197,16 +198,13 @@ TEST(Quaternion, LookRotationAlongUpIsStillAValidRotation)
         Vector3 up;
     };
     const Case cases[] = {
-        {Vector3::Up(), Vector3::Up()},
-        {Vector3::Down(), Vector3::Up()},
-        {{0, 4, 0}, {0, -2, 0}},
-        {Vector3::Forward(), Vector3::Zero()},
-        {Vector3::Back(), Vector3::Back()},
+        {Vector3::Up(), Vector3::Up()},        {Vector3::Down(), Vector3::Up()},   {{0, 4, 0}, {0, -2, 0}},
+        {Vector3::Forward(), Vector3::Zero()}, {Vector3::Back(), Vector3::Back()},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "forward (" << c.forward.x << ", " << c.forward.y << ", "
-                                        << c.forward.z << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z << ")");
         Quaternion q = Quaternion::LookRotation(c.forward, c.up);
         EXPECT_NEAR(std::sqrt(Quaternion::Dot(q, q)), 1.0f, 1e-6f);
         EXPECT_TRUE(VectorNear(q * Vector3::Forward(), c.forward.Normalized(), 1e-6f));
@@ -254,9 +252,14 @@ TEST(Quaternion, RotateTowardsIsLimitedAndNeverOvershoots)
         float expectedYaw; // the result is AngleAxis(expectedYaw, up)
     };
     const Case cases[] = {
-        {30, 30}, {90, 90}, {200, 90}, {0, 0},
+        {30, 30},
+        {90, 90},
+        {200, 90},
+        {0, 0},
         // Negative steps move away, but no further than the opposite of `to` (yaw -90).
-        {-30, -30}, {-180, -90}, {-500, -90},
+        {-30, -30},
+        {-180, -90},
+        {-500, -90},
     };
     for (const Case& c : cases)
     {
@@ -300,7 +303,8 @@ TEST(Quaternion, SlerpAndLerpFollowTheShorterArc)
     // Uniform in angle: a quarter of 120 is 30 (a normalised lerp gives about 25.7).
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(id, yaw120, 0.25f), Quaternion::AngleAxis(30, Vector3::Up())));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(id, yaw270, 0.5f), Quaternion::AngleAxis(-45, Vector3::Up())));
-    EXPECT_TRUE(SameRotation(Quaternion::Slerp(id, minusYaw90, 0.5f), Quaternion::AngleAxis(45, Vector3::Up())));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::Slerp(id, minusYaw90, 0.5f), Quaternion::AngleAxis(45, Vector3::Up())));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(id, yaw90, 2.0f), yaw90));
     EXPECT_TRUE(SameRotation(Quaternion::Slerp(id, yaw90, -1.0f), id));
     EXPECT_TRUE(SameRotation(Quaternion::SlerpUnclamped(id, Quaternion::AngleAxis(30, Vector3::Up()), 2.0f),
