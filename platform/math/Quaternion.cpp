@@ -42,7 +42,7 @@ float WrapDegrees(double degrees)
     {
         wrapped = 0.0;
     }
-    return static_cast<float>(wrapped + 0.0);
+    return static_cast<float>(wrapped + 0.0); // + 0.0 turns -0 into 0
 }
 
 // Angle between two unit 4-vectors, which is half the rotation angle between them. atan2 of the chord
