@@ -22,17 +22,19 @@ constexpr float MoveTowards(float current, float target, float maxDelta)
 {
     return Abs(target - current) <= maxDelta ? target : current + Sign(target - current) * maxDelta;
 }
-/// Wraps `t` into [0, length).
+/// Wraps `t` into [0, length); 0 for a length that is not positive.
 float Repeat(float t, float length);
 /// Shortest signed difference from `current` to `target` in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
 /// Like MoveTowards, for angles in degrees wrapping at 360.
 float MoveTowardsAngle(float current, float target, float maxDelta);
-/// Equal within a relative tolerance (and an absolute one near zero).
+/// Equal within a relative tolerance of 1e-6, with an absolute floor of 1e-6 near zero.
 bool Approximately(float a, float b);
-/// Nearest integer, halves to even.
+/// Nearest integer, halves to even; saturates outside int's range, 0 for NaN (as do the two below).
 int RoundToInt(float v);
+/// Largest integer not above `v`.
 int FloorToInt(float v);
+/// Smallest integer not below `v`.
 int CeilToInt(float v);
 
 } // namespace tl::Mathf

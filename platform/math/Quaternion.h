@@ -18,10 +18,12 @@ struct Quaternion
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
+    /// The rotation that changes nothing.
     static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
     /// Rotation by Euler angles in degrees (Z, X, Y order).
     static Quaternion Euler(const Vector3& degrees);
+    /// Rotation by Euler angles in degrees (Z, X, Y order).
     static Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
     /// Euler angles in degrees, each in [0, 360). At gimbal lock (x = ±90) z is 0.
     Vector3 EulerAngles() const;
@@ -29,22 +31,29 @@ struct Quaternion
     /// Rotation of `degrees` about `axis` (normalised here; identity for a zero axis).
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     /// Rotation whose forward is `forward` and whose up is as close to `up` as possible.
-    /// Identity for a zero forward; a forward parallel to `up` keeps a valid rotation.
+    /// Identity for a zero forward; a forward parallel to `up` (or a zero up) falls back to the
+    /// shortest-arc turn of +Z onto forward.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
-    /// Rotation taking direction `from` onto direction `to` by the shortest arc.
+    /// Rotation taking direction `from` onto direction `to` by the shortest arc; identity if either is
+    /// zero; for opposite directions a half turn about the axis nearest to up.
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
-    /// Rotates `from` towards `to` by at most `maxDegrees` (negative moves away), never past `to`.
+    /// Rotates `from` towards `to` by at most `maxDegrees` (negative moves away), never past `to`
+    /// and never further than the opposite of `to`; `to` when the two are already equal.
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
     /// Normalised linear interpolation along the shorter way, t clamped to 0..1.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     /// Spherical interpolation along the shorter way, t clamped to 0..1.
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    /// Spherical interpolation along the shorter way; t outside 0..1 extrapolates.
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-    /// Angle in degrees (0..180) between two rotations.
+    /// Angle in degrees (0..180) between two rotations; q and -q are the same rotation.
     static float Angle(const Quaternion& a, const Quaternion& b);
+    /// Four-component dot product.
     static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    /// The rotation undoing `q`; identity for a zero quaternion.
     static Quaternion Inverse(const Quaternion& q);
 
+    /// Unit-length copy; identity for a zero quaternion.
     Quaternion Normalized() const;
     /// Composition: the result applies `o` first, then this.
     Quaternion operator*(const Quaternion& o) const;

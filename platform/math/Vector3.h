@@ -63,9 +63,12 @@ struct Vector3
     static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
     /// Moves `current` towards `target` by at most `maxDelta`, never past it.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
-    /// Unsigned angle between two directions in degrees, 0..180; 0 when either is zero.
+    /// Unsigned angle between two directions in degrees, 0..180; 0 when either is zero (shorter
+    /// than 1e-5, as for Normalized).
     static float Angle(const Vector3& from, const Vector3& to);
+    /// `v` shortened to at most `maxLength` (a negative limit counts as 0), direction kept.
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+    /// `v` with its component along `planeNormal` removed (any length of normal); `v` for a zero normal.
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b)
     {
