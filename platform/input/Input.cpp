@@ -126,17 +126,35 @@ void Input::Inject(const InputEvent& event)
     m_Pending.push_back(std::move(queued));
 }
 
-void Input::InjectTouchDown(Vector2 point) { Inject(MakeEvent(InputEventType::TouchDown, point)); }
+void Input::InjectTouchDown(Vector2 point)
+{
+    Inject(MakeEvent(InputEventType::TouchDown, point));
+}
 
-void Input::InjectTouchMove(Vector2 point) { Inject(MakeEvent(InputEventType::TouchMove, point)); }
+void Input::InjectTouchMove(Vector2 point)
+{
+    Inject(MakeEvent(InputEventType::TouchMove, point));
+}
 
-void Input::InjectTouchUp(Vector2 point) { Inject(MakeEvent(InputEventType::TouchUp, point)); }
+void Input::InjectTouchUp(Vector2 point)
+{
+    Inject(MakeEvent(InputEventType::TouchUp, point));
+}
 
-void Input::InjectKeyDown(std::string_view name) { Inject(MakeEvent(InputEventType::KeyDown, {}, name)); }
+void Input::InjectKeyDown(std::string_view name)
+{
+    Inject(MakeEvent(InputEventType::KeyDown, {}, name));
+}
 
-void Input::InjectKeyUp(std::string_view name) { Inject(MakeEvent(InputEventType::KeyUp, {}, name)); }
+void Input::InjectKeyUp(std::string_view name)
+{
+    Inject(MakeEvent(InputEventType::KeyUp, {}, name));
+}
 
-void Input::SetJoystick(Vector2 deflection) { Inject(MakeEvent(InputEventType::Joystick, deflection)); }
+void Input::SetJoystick(Vector2 deflection)
+{
+    Inject(MakeEvent(InputEventType::Joystick, deflection));
+}
 
 void Input::SetJoystickRadius(float pixels)
 {

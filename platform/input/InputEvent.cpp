@@ -25,8 +25,9 @@ std::string_view ToString(InputEventType type)
 
 std::optional<InputEventType> InputEventTypeFromString(std::string_view name)
 {
-    for (InputEventType type : {InputEventType::Joystick, InputEventType::TouchDown, InputEventType::TouchMove,
-                                InputEventType::TouchUp, InputEventType::KeyDown, InputEventType::KeyUp})
+    for (InputEventType type :
+         {InputEventType::Joystick, InputEventType::TouchDown, InputEventType::TouchMove,
+          InputEventType::TouchUp, InputEventType::KeyDown, InputEventType::KeyUp})
         if (ToString(type) == name)
             return type;
     return std::nullopt;

@@ -14,7 +14,10 @@ InputPlayer::InputPlayer(Input& input, InputTrack track) : m_Input(input), m_Tra
     m_Input.SetFrameSource([this](Input& in, std::int64_t frame) { Feed(in, frame); });
 }
 
-InputPlayer::~InputPlayer() { m_Input.SetFrameSource({}); }
+InputPlayer::~InputPlayer()
+{
+    m_Input.SetFrameSource({});
+}
 
 void InputPlayer::Feed(Input& input, std::int64_t frame)
 {

@@ -13,7 +13,10 @@ InputRecorder::InputRecorder(Input& input) : m_Input(input), m_Joystick(input.In
     m_Input.SetEventObserver([this](const InputEvent& event) { Record(event); });
 }
 
-InputRecorder::~InputRecorder() { m_Input.SetEventObserver({}); }
+InputRecorder::~InputRecorder()
+{
+    m_Input.SetEventObserver({});
+}
 
 void InputRecorder::Record(const InputEvent& event)
 {

@@ -2,12 +2,11 @@
 
 #include "platform/input/KeyNames.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace tl
@@ -28,7 +27,10 @@ bool IsTouch(InputEventType type)
            type == InputEventType::TouchUp;
 }
 
-bool IsKey(InputEventType type) { return type == InputEventType::KeyDown || type == InputEventType::KeyUp; }
+bool IsKey(InputEventType type)
+{
+    return type == InputEventType::KeyDown || type == InputEventType::KeyUp;
+}
 
 // The field that carries the payload of an entry of this type.
 std::string_view PayloadField(InputEventType type)
@@ -111,7 +113,8 @@ std::string ReadEntry(const Json& entry, std::int64_t previousFrame, InputEvent&
             return "\"key\" must be a string, not " + key->dump();
         out.key = key->get<std::string>();
         if (!IsKeyName(out.key))
-            return "unknown key " + key->dump() + " (key names are case-sensitive: \"C\", \"Space\", \"Left\"...)";
+            return "unknown key " + key->dump() +
+                   " (key names are case-sensitive: \"C\", \"Space\", \"Left\"...)";
         return {};
     }
 
@@ -153,7 +156,8 @@ OrderedJson WriteEntry(const InputEvent& event)
 InputTrackResult InputTrack::Parse(std::string_view json, std::string_view source)
 {
     InputTrackResult result;
-    auto fail = [&](std::string message) {
+    auto fail = [&](std::string message)
+    {
         result.track.inputs.clear();
         result.error = std::string(source) + ": " + std::move(message);
         return result;

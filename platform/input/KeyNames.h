@@ -19,6 +19,9 @@ std::span<const std::string_view> KeyNames();
 int KeyIndex(std::string_view name);
 
 /// True when `name` is one of KeyNames().
-inline bool IsKeyName(std::string_view name) { return KeyIndex(name) >= 0; }
+inline bool IsKeyName(std::string_view name)
+{
+    return KeyIndex(name) >= 0;
+}
 
 } // namespace tl

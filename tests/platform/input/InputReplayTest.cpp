@@ -3,10 +3,9 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputRecorder.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,8 +42,14 @@ std::ostream& operator<<(std::ostream& out, const FrameState& s)
 
 FrameState Read(const Input& input)
 {
-    FrameState s{input.GetTouchDown(), input.GetTouch(), input.GetTouchUp(), input.TouchPosition(), input.Joystick(),
-                 {}, {}, {}};
+    FrameState s{input.GetTouchDown(),
+                 input.GetTouch(),
+                 input.GetTouchUp(),
+                 input.TouchPosition(),
+                 input.Joystick(),
+                 {},
+                 {},
+                 {}};
     for (std::string_view name : KeyNames())
     {
         if (input.GetKeyDown(name))
@@ -59,7 +64,10 @@ FrameState Read(const Input& input)
 
 constexpr int g_Frames = 60;
 
-double TimeOf(int frame) { return frame / 60.0; }
+double TimeOf(int frame)
+{
+    return frame / 60.0;
+}
 
 // A run of the kinds of input the game meets: a drag that steers the stick past its rim, a tap within
 // one frame, keys held across frames and pressed within one, and an autopilot setting the stick every
@@ -70,7 +78,8 @@ int Drive(Input& input, int frame)
     if (frame == 1)
         input.InjectTouchDown({500.0f, 500.0f});
     if (frame >= 2 && frame <= 20)
-        input.InjectTouchMove({500.0f + 7.3f * static_cast<float>(frame), 500.0f - 3.1f * static_cast<float>(frame)});
+        input.InjectTouchMove(
+            {500.0f + 7.3f * static_cast<float>(frame), 500.0f - 3.1f * static_cast<float>(frame)});
     if (frame == 10)
         input.InjectKeyDown("Z");
     if (frame == 21)

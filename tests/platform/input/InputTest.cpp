@@ -1,9 +1,9 @@
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
-#include <gtest/gtest.h>
+#include "platform/core/Log.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 #include <string>
@@ -181,7 +181,8 @@ TEST(KeyNames, AreUniqueAndCoverTheKeysTheGameReads)
         EXPECT_TRUE(seen.insert(name).second) << "duplicate key name " << name;
     }
     EXPECT_EQ(static_cast<int>(KeyNames().size()), KeyCount);
-    for (std::string_view name : {"C", "X", "Z", "Space", "Escape", "Enter", "Left", "Right", "Up", "Down", "F12"})
+    for (std::string_view name :
+         {"C", "X", "Z", "Space", "Escape", "Enter", "Left", "Right", "Up", "Down", "F12"})
         EXPECT_TRUE(IsKeyName(name)) << name;
     for (std::string_view name : {"c", "space", "", "LEFT", "Return"})
         EXPECT_FALSE(IsKeyName(name)) << name;
@@ -266,7 +267,7 @@ TEST_F(InputTest, InjectedJoystickIsClampedToTheUnitDisc)
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const ClampCase cases[] = {
-        {{0.3f, 0.4f}, {0.3f, 0.4f}}, {{1.0f, 0.0f}, {1.0f, 0.0f}},  {{3.0f, 4.0f}, {0.6f, 0.8f}},
+        {{0.3f, 0.4f}, {0.3f, 0.4f}},   {{1.0f, 0.0f}, {1.0f, 0.0f}},   {{3.0f, 4.0f}, {0.6f, 0.8f}},
         {{-2.0f, 0.0f}, {-1.0f, 0.0f}}, {{0.0f, -7.0f}, {0.0f, -1.0f}}, {{nan, 0.5f}, {0.0f, 0.0f}},
         {{inf, 1.0f}, {0.0f, 0.0f}},
     };
@@ -311,7 +312,8 @@ TEST_F(InputTest, JoystickRadiusMustBePositive)
     Log::SetEcho(false);
     Log::Clear();
     input.SetJoystickRadius(50.0f);
-    for (float bad : {0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         input.SetJoystickRadius(bad);
     EXPECT_EQ(input.JoystickRadius(), 50.0f);
     EXPECT_EQ(Log::Count("joystick radius", LogLevel::Warning), 4u);

@@ -1,9 +1,8 @@
 #include "platform/input/InputTrack.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -88,7 +87,8 @@ TEST_F(InputTrackTest, SaveAndLoadKeepEveryValueExactlyAndLegibly)
 
     std::string text = track.ToJson();
     EXPECT_NE(text.find("[0.1,-0.70710677]"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"({"frame":7,"time":0.125,"type":"keyDown","key":"Escape"})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"frame":7,"time":0.125,"type":"keyDown","key":"Escape"})"), std::string::npos)
+        << text;
     EXPECT_EQ(InputTrack{}.ToJson(), "[]\n");
 }
 
@@ -109,23 +109,30 @@ TEST_F(InputTrackTest, BadTrackIsAnErrorNamingTheFileAndTheEntry)
         {R"([{"type": "keyDown", "key": "C"}])", {"entry [0]", "missing \"frame\""}},
         {R"([{"frame": 1.5, "type": "keyDown", "key": "C"}])", {"entry [0]", "whole number"}},
         {R"([{"frame": -1, "type": "keyDown", "key": "C"}])", {"entry [0]", "negative"}},
-        {R"([{"frame": 18446744073709551615, "type": "keyDown", "key": "C"}])", {"entry [0]", "out of range"}},
-        {"[" + good + R"(, {"frame": 0, "type": "keyUp", "key": "C"}])", {"entry [1]", "frame 0 comes after frame 1"}},
-        {"[" + good + R"(, {"frame": 2, "type": "tap", "point": [1, 2]}])", {"entry [1]", "unknown type \"tap\""}},
+        {R"([{"frame": 18446744073709551615, "type": "keyDown", "key": "C"}])",
+         {"entry [0]", "out of range"}},
+        {"[" + good + R"(, {"frame": 0, "type": "keyUp", "key": "C"}])",
+         {"entry [1]", "frame 0 comes after frame 1"}},
+        {"[" + good + R"(, {"frame": 2, "type": "tap", "point": [1, 2]}])",
+         {"entry [1]", "unknown type \"tap\""}},
         {R"([{"frame": 2, "point": [1, 2]}])", {"entry [0]", "missing \"type\""}},
         {R"([{"frame": 2, "type": 3}])", {"entry [0]", "\"type\" must be a string"}},
-        {"[" + good + "," + good + R"(, {"frame": 2, "type": "touchUp"}])", {"entry [2]", "missing \"point\""}},
+        {"[" + good + "," + good + R"(, {"frame": 2, "type": "touchUp"}])",
+         {"entry [2]", "missing \"point\""}},
         {R"([{"frame": 2, "type": "touchDown", "point": [1]}])", {"entry [0]", "list of two numbers"}},
         {R"([{"frame": 2, "type": "touchDown", "point": ["a", 2]}])", {"entry [0]", "list of two numbers"}},
         {R"([{"frame": 2, "type": "touchDown", "point": [1e300, 0]}])", {"entry [0]", "out of range"}},
         {R"([{"frame": 2, "type": "touchDown", "pos": [1, 2]}])", {"entry [0]", "unknown field \"pos\""}},
-        {R"([{"frame": 2, "type": "joystick", "value": [0, 1], "key": "C"}])", {"entry [0]", "unknown field \"key\""}},
+        {R"([{"frame": 2, "type": "joystick", "value": [0, 1], "key": "C"}])",
+         {"entry [0]", "unknown field \"key\""}},
         {R"([{"frame": 2, "type": "joystick", "value": [2, 0]}])", {"entry [0]", "outside the unit disc"}},
         {R"([{"frame": 2, "type": "joystick"}])", {"entry [0]", "missing \"value\""}},
-        {"[" + good + R"(, {"frame": 2, "type": "keyDown", "key": "c"}])", {"entry [1]", "unknown key \"c\""}},
+        {"[" + good + R"(, {"frame": 2, "type": "keyDown", "key": "c"}])",
+         {"entry [1]", "unknown key \"c\""}},
         {R"([{"frame": 2, "type": "keyUp", "key": 67}])", {"entry [0]", "\"key\" must be a string"}},
         {R"([{"frame": 2, "type": "keyUp"}])", {"entry [0]", "missing \"key\""}},
-        {R"([{"frame": 2, "time": "soon", "type": "keyUp", "key": "C"}])", {"entry [0]", "\"time\" must be a number"}},
+        {R"([{"frame": 2, "time": "soon", "type": "keyUp", "key": "C"}])",
+         {"entry [0]", "\"time\" must be a number"}},
     };
     int index = 0;
     for (const BadTrack& c : cases)
@@ -137,7 +144,8 @@ TEST_F(InputTrackTest, BadTrackIsAnErrorNamingTheFileAndTheEntry)
         EXPECT_TRUE(result.track.inputs.empty());
         EXPECT_EQ(result.error.rfind(file.string() + ": ", 0), 0u) << result.error;
         for (const char* fragment : c.mustSay)
-            EXPECT_NE(result.error.find(fragment), std::string::npos) << "missing '" << fragment << "' in: " << result.error;
+            EXPECT_NE(result.error.find(fragment), std::string::npos)
+                << "missing '" << fragment << "' in: " << result.error;
     }
 }
 
