@@ -1,7 +1,58 @@
-#include <cstdio>
+#include "app/Commands.h"
 
-int main()
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv)
 {
-    std::puts("timberloop: nothing to run yet");
+    using namespace tl::app;
+    CLI::App cli{"Timberloop: the idle arcade game, headless or in a window"};
+    cli.require_subcommand(1);
+
+    CommonOptions common;
+    auto addCommon = [&common](CLI::App* command) {
+        command->add_option("--data-dir", common.dataDir, "Folder for saves, preferences, settings and analytics");
+        command->add_option("--seed", common.seed, "Seed of the random source");
+    };
+
+    RunOptions run;
+    CLI::App* runCommand = cli.add_subcommand("run", "Headless run (the autopilot plays at full speed)");
+    addCommon(runCommand);
+    runCommand->add_option("--frames", run.frames, "Frames to step (overrides --seconds)");
+    runCommand->add_option("--seconds", run.seconds, "Game time to play, in seconds");
+    runCommand->add_option("--dt", run.frameDt, "Real seconds per frame");
+    runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
+    runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
+
+    CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
+    addCommon(playCommand);
+
+    std::vector<std::string> benchArgs;
+    CLI::App* benchCommand = cli.add_subcommand("bench", "Performance scenarios");
+    addCommon(benchCommand);
+    benchCommand->add_option("args", benchArgs, "Arguments passed to the benchmark library")->allow_extra_args();
+
+    CLI::App* balanceCommand = cli.add_subcommand("balance", "Many autopilot runs: progression curves");
+    addCommon(balanceCommand);
+
+    std::vector<std::filesystem::path> checkPaths;
+    CLI::App* checkCommand = cli.add_subcommand("check", "Validate content files and print every error");
+    addCommon(checkCommand);
+    checkCommand->add_option("paths", checkPaths, "Files or folders (default: content/)");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    if (runCommand->parsed())
+    {
+        run.common = common;
+        return RunCommand(run);
+    }
+    if (playCommand->parsed())
+        return PlayCommand(common);
+    if (benchCommand->parsed())
+        return BenchCommand(common, benchArgs);
+    if (balanceCommand->parsed())
+        return BalanceCommand(common);
+    if (checkCommand->parsed())
+        return CheckCommand(common, checkPaths);
     return 2;
 }

@@ -114,7 +114,7 @@ void FillTypeInfo(TypeInfo& info)
         info.name = DemangledName(typeid(T));
     info.hooks = HooksOf<T>();
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
-                  std::is_default_constructible_v<T>)
+                  std::is_default_constructible_v<T> && !std::is_same_v<T, Transform>)
         info.add = [](GameObject& owner) -> Component* { return &owner.AddComponent<T>(); };
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
         info.clone = [](const Component& source) -> std::unique_ptr<Component> {

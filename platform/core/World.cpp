@@ -70,7 +70,7 @@ RoutineClock World::CurrentRoutineClock() const
 void World::Tick(float realDt)
 {
     // Input: this frame's touches, keys and joystick become visible.
-    m_Input->BeginFrame(m_Clock.FrameCount() + 1);
+    m_Input->BeginFrame(static_cast<int64_t>(m_Clock.FrameCount() + 1), m_Clock.RealTime());
 
     // Time.
     m_Clock.BeginFrame(realDt);

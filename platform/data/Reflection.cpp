@@ -9,8 +9,8 @@ namespace tl
 
 bool EnumInfo::Find(std::string_view constant, int64_t& value) const
 {
-    for (const auto& [name, v] : values)
-        if (name == constant)
+    for (const auto& [constantName, v] : values)
+        if (constantName == constant)
         {
             value = v;
             return true;
@@ -20,9 +20,9 @@ bool EnumInfo::Find(std::string_view constant, int64_t& value) const
 
 std::string_view EnumInfo::NameOf(int64_t value) const
 {
-    for (const auto& [name, v] : values)
+    for (const auto& [constantName, v] : values)
         if (v == value)
-            return name;
+            return constantName;
     return {};
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tl::app
+{
+
+/// What every subcommand takes.
+struct CommonOptions
+{
+    std::filesystem::path dataDir; ///< Empty: the default data folder.
+    uint64_t seed = 1;
+};
+
+struct RunOptions
+{
+    CommonOptions common;
+    int frames = 0;            ///< Frames to step; 0: run for `seconds` of game time.
+    double seconds = 600.0;    ///< Game time the autopilot plays.
+    float frameDt = 1.0f / 60.0f;
+    std::filesystem::path inputTrack;  ///< Play this input track back.
+    std::filesystem::path recordTrack; ///< Record the run's input to this file.
+};
+
+/// Each returns the process exit code. A subcommand whose work has not landed says so and returns 2.
+int RunCommand(const RunOptions& options);
+int PlayCommand(const CommonOptions& options);
+int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
+int BalanceCommand(const CommonOptions& options);
+int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
+
+/// Prints that `command` is not available yet and returns 2.
+int NotYetAvailable(const std::string& command);
+
+} // namespace tl::app

@@ -1,0 +1,19 @@
+#include "app/Commands.h"
+
+#include <cstdio>
+
+namespace tl::app
+{
+
+int NotYetAvailable(const std::string& command)
+{
+    std::fprintf(stderr, "timberloop %s: not available yet in this build\n", command.c_str());
+    return 2;
+}
+
+int PlayCommand(const CommonOptions&) { return NotYetAvailable("play"); }
+int BalanceCommand(const CommonOptions&) { return NotYetAvailable("balance"); }
+int BenchCommand(const CommonOptions&, const std::vector<std::string>&) { return NotYetAvailable("bench"); }
+int CheckCommand(const CommonOptions&, const std::vector<std::filesystem::path>&) { return NotYetAvailable("check"); }
+
+} // namespace tl::app

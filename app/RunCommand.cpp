@@ -1,0 +1,64 @@
+#include "app/Commands.h"
+
+#include "platform/core/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputPlayer.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputTrack.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace tl::app
+{
+
+int RunCommand(const RunOptions& options)
+{
+    std::filesystem::path data = ResolveDataFolder(options.common.dataDir.empty()
+                                                       ? std::nullopt
+                                                       : std::optional<std::filesystem::path>(options.common.dataDir));
+    if (data.empty())
+        return 1;
+
+    World world;
+    world.GetRandom().SetSeed(options.common.seed);
+
+    std::optional<InputPlayer> player;
+    if (!options.inputTrack.empty())
+    {
+        InputTrackResult loaded = InputTrack::Load(options.inputTrack);
+        if (!loaded.Ok())
+        {
+            std::fprintf(stderr, "timberloop run: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        player.emplace(world.GetInput(), std::move(loaded.track));
+    }
+    std::optional<InputRecorder> recorder;
+    if (!options.recordTrack.empty())
+        recorder.emplace(world.GetInput());
+
+    const int frames = options.frames > 0 ? options.frames
+                                          : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
+    for (int i = 0; i < frames && !world.QuitRequested(); ++i)
+        world.Tick(options.frameDt);
+
+    if (recorder)
+    {
+        std::string error = recorder->Save(options.recordTrack);
+        if (!error.empty())
+        {
+            std::fprintf(stderr, "timberloop run: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("timberloop run: %llu frames, %.2f s game time, %zu objects, seed %llu, data %s\n",
+                static_cast<unsigned long long>(world.GetClock().FrameCount()), world.GetClock().GameTime(),
+                world.ObjectCount(), static_cast<unsigned long long>(options.common.seed), data.string().c_str());
+    return 0;
+}
+
+} // namespace tl::app
