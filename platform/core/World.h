@@ -114,6 +114,9 @@ public:
     // Engine systems.
     template <class T, class... Args>
     T& AddSystem(Args&&... args);
+    /// Adds a system that is also found by the interface it implements: GetSystem<Interface>().
+    template <class Interface, class T, class... Args>
+    T& AddSystemAs(Args&&... args);
     template <class T>
     T* GetSystem() const;
 
@@ -186,7 +189,7 @@ private:
     RoutineScheduler m_Routines;
     DelayedCalls m_Calls;
     std::vector<std::unique_ptr<WorldSystem>> m_Systems;
-    std::unordered_map<std::type_index, WorldSystem*> m_SystemsByType;
+    std::unordered_map<std::type_index, void*> m_SystemsByType; // each entry cast to its key's type
     bool m_QuitRequested = false;
 
     static World* s_Current;
@@ -224,9 +227,18 @@ T& World::AddSystem(Args&&... args)
 {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
-    m_SystemsByType[typeid(T)] = system.get();
+    m_SystemsByType[typeid(T)] = static_cast<void*>(system.get());
     m_Systems.push_back(std::move(system));
     return ref;
+}
+
+template <class Interface, class T, class... Args>
+T& World::AddSystemAs(Args&&... args)
+{
+    static_assert(std::is_base_of_v<Interface, T>);
+    T& system = AddSystem<T>(std::forward<Args>(args)...);
+    m_SystemsByType[typeid(Interface)] = static_cast<void*>(static_cast<Interface*>(&system));
+    return system;
 }
 
 template <class T>
