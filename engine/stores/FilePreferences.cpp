@@ -135,18 +135,7 @@ void FilePreferences::Set(std::string_view key, T value)
     if (it == m_Values.end())
         m_Values.emplace(std::string(key), std::move(value));
     else
-    {
-        // Compare floats by their bits: 0.0 and -0.0, or two NaNs, are different values to keep.
-        const T* old = std::get_if<T>(&it->second);
-        bool same = false;
-        if constexpr (std::is_same_v<T, float>)
-            same = old != nullptr && std::bit_cast<uint32_t>(*old) == std::bit_cast<uint32_t>(value);
-        else
-            same = old != nullptr && *old == value;
-        if (same && !m_Unsaved)
-            return;
         it->second = std::move(value);
-    }
     Write();
 }
 
