@@ -10,6 +10,9 @@ enum class HapticType
     Success,
 };
 
+/// The number of HapticType values.
+inline constexpr int HapticTypeCount = 2;
+
 /// Phone vibrations. On a device without a vibration motor `IsSupported` is false and `Play` does
 /// nothing.
 class Haptics
