@@ -67,36 +67,36 @@ using AdRewardCallback =
 /// Handlers of rewarded-ad callbacks; an empty handler is not called.
 struct RewardedAdCallbacks
 {
-    AdInfoCallback loaded;
-    AdErrorCallback loadFailed;
-    AdInfoCallback displayed;
-    AdInfoCallback clicked;
-    AdInfoCallback revenuePaid;
-    AdInfoCallback hidden;
-    AdDisplayErrorCallback displayFailed;
-    AdRewardCallback rewardReceived;
+    AdInfoCallback loaded{};
+    AdErrorCallback loadFailed{};
+    AdInfoCallback displayed{};
+    AdInfoCallback clicked{};
+    AdInfoCallback revenuePaid{};
+    AdInfoCallback hidden{};
+    AdDisplayErrorCallback displayFailed{};
+    AdRewardCallback rewardReceived{};
 };
 
 /// Handlers of interstitial callbacks; an empty handler is not called.
 struct InterstitialAdCallbacks
 {
-    AdInfoCallback loaded;
-    AdErrorCallback loadFailed;
-    AdInfoCallback displayed;
-    AdInfoCallback clicked;
-    AdInfoCallback hidden;
-    AdDisplayErrorCallback displayFailed;
+    AdInfoCallback loaded{};
+    AdErrorCallback loadFailed{};
+    AdInfoCallback displayed{};
+    AdInfoCallback clicked{};
+    AdInfoCallback hidden{};
+    AdDisplayErrorCallback displayFailed{};
 };
 
 /// Handlers of banner callbacks; an empty handler is not called.
 struct BannerAdCallbacks
 {
-    AdInfoCallback loaded;
-    AdErrorCallback loadFailed;
-    AdInfoCallback clicked;
-    AdInfoCallback revenuePaid;
-    AdInfoCallback expanded;
-    AdInfoCallback collapsed;
+    AdInfoCallback loaded{};
+    AdErrorCallback loadFailed{};
+    AdInfoCallback clicked{};
+    AdInfoCallback revenuePaid{};
+    AdInfoCallback expanded{};
+    AdInfoCallback collapsed{};
 };
 
 /// Keeps a set of handlers connected; destroying or disconnecting it removes them, so an owner that
