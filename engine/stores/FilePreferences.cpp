@@ -67,7 +67,9 @@ std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payloa
             SetWhy(why, fmt::format("key \"{}\" is not a typed value", key));
             return std::nullopt;
         }
-        const auto& [type, value] = *entry.items().begin();
+        const auto only = entry.begin();
+        const std::string& type = only.key();
+        const json& value = only.value();
         if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
             values.emplace(key, value.get<int32_t>());
         else if (type == "float" && value.is_string() && ParseFloatBits(value.get_ref<const std::string&>()))
