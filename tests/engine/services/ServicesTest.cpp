@@ -120,11 +120,12 @@ TEST_F(ServicesTest, KeysFromTheEnvironmentNeverAppearInTheLogOrTheDataFolder)
     }
 }
 
-// Runs of letters and digits of exactly `length` characters drawn from `allowed`: the shapes of the ad
-// SDK key (86) and the launch analytics key (20).
+// Runs of exactly `length` letters and digits, all drawn from `allowed`, with letters and digits both:
+// the shapes of the ad SDK key (86) and the launch analytics key (20). A plain number is no key.
 bool HasKeyShapedRun(std::string_view text, size_t length, bool (*allowed)(char))
 {
     auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     size_t i = 0;
     while (i < text.size())
     {
@@ -135,9 +136,15 @@ bool HasKeyShapedRun(std::string_view text, size_t length, bool (*allowed)(char)
         }
         size_t end = i;
         bool fits = true;
+        bool letters = false;
+        bool digits = false;
         for (; end < text.size() && alnum(text[end]); ++end)
+        {
             fits = fits && allowed(text[end]);
-        if (fits && end - i == length)
+            digits = digits || digit(text[end]);
+            letters = letters || !digit(text[end]);
+        }
+        if (fits && letters && digits && end - i == length)
             return true;
         i = end;
     }
@@ -167,7 +174,9 @@ TEST(SourceTreeTest, HoldsNoKeyOfAnOutsideService)
             << it->path();
     }
     EXPECT_GT(scanned, 20);
-    EXPECT_TRUE(HasKeyShapedRun("x=" + std::string(20, 'Q') + ";", 20, [](char c) { return c == 'Q'; }));
+    const std::string sample = "x=" + std::string(19, 'Q') + "7;";
+    EXPECT_TRUE(HasKeyShapedRun(sample, 20, [](char c) { return c == 'Q' || c == '7'; }));
+    EXPECT_FALSE(HasKeyShapedRun("n=" + std::string(20, '9') + ";", 20, [](char) { return true; }));
 }
 
 } // namespace

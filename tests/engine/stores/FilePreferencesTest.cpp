@@ -11,6 +11,13 @@
 #include <locale>
 #include <string>
 
+// A locale loaded through LOCPATH makes glibc keep one search-list allocation (built by
+// __argz_add_sep) for the rest of the process: not ours to free, so the leak checker is told.
+extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace tl::test
 {
 namespace
