@@ -39,7 +39,8 @@ const char* ToString(ViewerAction action)
 std::vector<std::string> AdSimulationSettings::Validate() const
 {
     std::vector<std::string> problems;
-    auto check = [&](bool ok, const char* field, const char* limit) {
+    auto check = [&](bool ok, const char* field, const char* limit)
+    {
         if (!ok)
             problems.push_back(fmt::format("{} must be {}", field, limit));
     };
@@ -63,9 +64,15 @@ SimulatedAdNetwork::SimulatedAdNetwork(AdSimulationSettings settings)
 {
 }
 
-void SimulatedAdNetwork::SetSettings(const AdSimulationSettings& settings) { m_Settings = settings; }
+void SimulatedAdNetwork::SetSettings(const AdSimulationSettings& settings)
+{
+    m_Settings = settings;
+}
 
-double SimulatedAdNetwork::Draw() { return static_cast<double>(NextRandom(m_Random) >> 11) * 0x1.0p-53; }
+double SimulatedAdNetwork::Draw()
+{
+    return static_cast<double>(NextRandom(m_Random) >> 11) * 0x1.0p-53;
+}
 
 ViewerAction SimulatedAdNetwork::DrawViewerAction()
 {
@@ -101,7 +108,10 @@ void SimulatedAdNetwork::Advance(double realSeconds)
     }
 }
 
-void SimulatedAdNetwork::SetSdkKey(std::string_view key) { m_HasKey = !key.empty(); }
+void SimulatedAdNetwork::SetSdkKey(std::string_view key)
+{
+    m_HasKey = !key.empty();
+}
 
 void SimulatedAdNetwork::Initialize(std::function<void()> onInitialized)
 {
@@ -110,12 +120,14 @@ void SimulatedAdNetwork::Initialize(std::function<void()> onInitialized)
     m_InitializeStarted = true;
     if (!m_HasKey)
         Log::Warning("ads: the SDK starts without a key; the simulated network serves ads all the same");
-    At(m_Now + m_Settings.initializeTime, [this, onInitialized = std::move(onInitialized)] {
-        m_Initialized = true;
-        Log::Debug("ads: simulated network initialised");
-        if (onInitialized)
-            onInitialized();
-    });
+    At(m_Now + m_Settings.initializeTime,
+       [this, onInitialized = std::move(onInitialized)]
+       {
+           m_Initialized = true;
+           Log::Debug("ads: simulated network initialised");
+           if (onInitialized)
+               onInitialized();
+       });
 }
 
 AdInfo SimulatedAdNetwork::Info(AdFormat format, const std::string& adUnitId, double revenue) const
@@ -143,8 +155,8 @@ void SimulatedAdNetwork::RaiseLoadFailed(AdFormat format, const std::string& adU
         m_Banner.Raise(&BannerAdCallbacks::loadFailed, adUnitId, error);
 }
 
-void SimulatedAdNetwork::RaiseDisplayFailed(AdFormat format, const std::string& adUnitId, const AdError& error,
-                                            const AdInfo& info)
+void SimulatedAdNetwork::RaiseDisplayFailed(AdFormat format, const std::string& adUnitId,
+                                            const AdError& error, const AdInfo& info)
 {
     if (format == AdFormat::Rewarded)
         m_Rewarded.Raise(&RewardedAdCallbacks::displayFailed, adUnitId, error, info);
@@ -156,9 +168,10 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId)
 {
     if (!m_Initialized)
     {
-        At(m_Now, [this, format, adUnitId] {
-            RaiseLoadFailed(format, adUnitId, {AdErrorCode::NotInitialized, "the SDK is not initialised"});
-        });
+        At(m_Now,
+           [this, format, adUnitId] {
+               RaiseLoadFailed(format, adUnitId, {AdErrorCode::NotInitialized, "the SDK is not initialised"});
+           });
         return;
     }
     Unit& unit = m_Units[{format, adUnitId}];
@@ -169,19 +182,21 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId)
     }
     unit.state = UnitState::Loading;
     const bool filled = Draw() < m_Settings.fillRate;
-    At(m_Now + m_Settings.loadTime, [this, format, adUnitId, filled] {
-        Unit& u = m_Units[{format, adUnitId}];
-        if (filled)
-        {
-            u.state = UnitState::Ready;
-            RaiseLoaded(format, adUnitId, Info(format, adUnitId));
-        }
-        else
-        {
-            u.state = UnitState::Idle;
-            RaiseLoadFailed(format, adUnitId, {AdErrorCode::NoFill, "no network had an ad"});
-        }
-    });
+    At(m_Now + m_Settings.loadTime,
+       [this, format, adUnitId, filled]
+       {
+           Unit& u = m_Units[{format, adUnitId}];
+           if (filled)
+           {
+               u.state = UnitState::Ready;
+               RaiseLoaded(format, adUnitId, Info(format, adUnitId));
+           }
+           else
+           {
+               u.state = UnitState::Idle;
+               RaiseLoadFailed(format, adUnitId, {AdErrorCode::NoFill, "no network had an ad"});
+           }
+       });
 }
 
 bool SimulatedAdNetwork::IsReady(AdFormat format, const std::string& adUnitId) const
@@ -193,10 +208,12 @@ bool SimulatedAdNetwork::IsReady(AdFormat format, const std::string& adUnitId) c
 void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId)
 {
     const AdInfo info = Info(format, adUnitId);
-    auto refuse = [&](AdErrorCode code, const char* message) {
-        At(m_Now, [this, format, adUnitId, info, code, message] {
-            RaiseDisplayFailed(format, adUnitId, {code, message}, info);
-        });
+    auto refuse = [&](AdErrorCode code, const char* message)
+    {
+        At(m_Now,
+           [this, format, adUnitId, info, code, message] {
+               RaiseDisplayFailed(format, adUnitId, {code, message}, info);
+           });
     };
     if (!IsReady(format, adUnitId))
         return refuse(AdErrorCode::NotReady, "no ad is loaded");
@@ -212,67 +229,90 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId)
         return refuse(AdErrorCode::DisplayFailed, "the ad could not be displayed");
     }
     unit.state = UnitState::Showing;
-    const double duration = action == ViewerAction::WatchToEnd ? m_Settings.adLength : m_Settings.closeEarlyAfter;
+    const double duration =
+        action == ViewerAction::WatchToEnd ? m_Settings.adLength : m_Settings.closeEarlyAfter;
     m_Shown = Shown{format, adUnitId, m_Now, duration, action};
     const AdInfo shown = Info(format, adUnitId, m_Settings.revenuePerImpression);
 
-    At(m_Now, [this, format, adUnitId, shown] {
-        if (format == AdFormat::Rewarded)
-        {
-            m_Rewarded.Raise(&RewardedAdCallbacks::displayed, adUnitId, shown);
-            m_Rewarded.Raise(&RewardedAdCallbacks::revenuePaid, adUnitId, shown);
-        }
-        else
-            m_Interstitial.Raise(&InterstitialAdCallbacks::displayed, adUnitId, shown);
-    });
+    At(m_Now,
+       [this, format, adUnitId, shown]
+       {
+           if (format == AdFormat::Rewarded)
+           {
+               m_Rewarded.Raise(&RewardedAdCallbacks::displayed, adUnitId, shown);
+               m_Rewarded.Raise(&RewardedAdCallbacks::revenuePaid, adUnitId, shown);
+           }
+           else
+               m_Interstitial.Raise(&InterstitialAdCallbacks::displayed, adUnitId, shown);
+       });
     if (clicked)
     {
-        At(m_Now + duration / 2, [this, format, adUnitId, shown] {
-            if (format == AdFormat::Rewarded)
-                m_Rewarded.Raise(&RewardedAdCallbacks::clicked, adUnitId, shown);
-            else
-                m_Interstitial.Raise(&InterstitialAdCallbacks::clicked, adUnitId, shown);
-        });
+        At(m_Now + duration / 2,
+           [this, format, adUnitId, shown]
+           {
+               if (format == AdFormat::Rewarded)
+                   m_Rewarded.Raise(&RewardedAdCallbacks::clicked, adUnitId, shown);
+               else
+                   m_Interstitial.Raise(&InterstitialAdCallbacks::clicked, adUnitId, shown);
+           });
     }
-    At(m_Now + duration, [this, format, adUnitId, shown, action] {
-        m_Shown.reset();
-        m_Units[{format, adUnitId}].state = UnitState::Idle;
-        if (format == AdFormat::Rewarded)
-        {
-            if (action == ViewerAction::WatchToEnd)
-                m_Rewarded.Raise(&RewardedAdCallbacks::rewardReceived, adUnitId, AdReward{"reward", 1}, shown);
-            m_Rewarded.Raise(&RewardedAdCallbacks::hidden, adUnitId, shown);
-        }
-        else
-            m_Interstitial.Raise(&InterstitialAdCallbacks::hidden, adUnitId, shown);
-    });
+    At(m_Now + duration,
+       [this, format, adUnitId, shown, action]
+       {
+           m_Shown.reset();
+           m_Units[{format, adUnitId}].state = UnitState::Idle;
+           if (format == AdFormat::Rewarded)
+           {
+               if (action == ViewerAction::WatchToEnd)
+                   m_Rewarded.Raise(&RewardedAdCallbacks::rewardReceived, adUnitId, AdReward{"reward", 1},
+                                    shown);
+               m_Rewarded.Raise(&RewardedAdCallbacks::hidden, adUnitId, shown);
+           }
+           else
+               m_Interstitial.Raise(&InterstitialAdCallbacks::hidden, adUnitId, shown);
+       });
 }
 
-void SimulatedAdNetwork::LoadRewardedAd(const std::string& adUnitId) { Load(AdFormat::Rewarded, adUnitId); }
+void SimulatedAdNetwork::LoadRewardedAd(const std::string& adUnitId)
+{
+    Load(AdFormat::Rewarded, adUnitId);
+}
 
 bool SimulatedAdNetwork::IsRewardedAdReady(const std::string& adUnitId) const
 {
     return IsReady(AdFormat::Rewarded, adUnitId);
 }
 
-void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) { Show(AdFormat::Rewarded, adUnitId); }
+void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId)
+{
+    Show(AdFormat::Rewarded, adUnitId);
+}
 
-void SimulatedAdNetwork::LoadInterstitial(const std::string& adUnitId) { Load(AdFormat::Interstitial, adUnitId); }
+void SimulatedAdNetwork::LoadInterstitial(const std::string& adUnitId)
+{
+    Load(AdFormat::Interstitial, adUnitId);
+}
 
 bool SimulatedAdNetwork::IsInterstitialReady(const std::string& adUnitId) const
 {
     return IsReady(AdFormat::Interstitial, adUnitId);
 }
 
-void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnitId) { Show(AdFormat::Interstitial, adUnitId); }
+void SimulatedAdNetwork::ShowInterstitial(const std::string& adUnitId)
+{
+    Show(AdFormat::Interstitial, adUnitId);
+}
 
 void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition position)
 {
     if (!m_Initialized)
     {
-        At(m_Now, [this, adUnitId] {
-            RaiseLoadFailed(AdFormat::Banner, adUnitId, {AdErrorCode::NotInitialized, "the SDK is not initialised"});
-        });
+        At(m_Now,
+           [this, adUnitId]
+           {
+               RaiseLoadFailed(AdFormat::Banner, adUnitId,
+                               {AdErrorCode::NotInitialized, "the SDK is not initialised"});
+           });
         return;
     }
     if (m_Banners.count(adUnitId) > 0)
@@ -287,21 +327,23 @@ void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPositio
 void SimulatedAdNetwork::LoadBanner(const std::string& adUnitId)
 {
     const bool filled = Draw() < m_Settings.fillRate;
-    At(m_Now + m_Settings.loadTime, [this, adUnitId, filled] {
-        BannerState& banner = m_Banners[adUnitId];
-        if (filled)
-        {
-            // Old content stays up while a refresh fails; new content is a new impression.
-            banner.view.loaded = true;
-            banner.impressionPending = true;
-            RaiseLoaded(AdFormat::Banner, adUnitId, Info(AdFormat::Banner, adUnitId));
-            if (banner.view.visible)
-                BannerImpression(adUnitId);
-        }
-        else
-            RaiseLoadFailed(AdFormat::Banner, adUnitId, {AdErrorCode::NoFill, "no network had an ad"});
-        At(m_Now + m_Settings.bannerRefresh, [this, adUnitId] { LoadBanner(adUnitId); });
-    });
+    At(m_Now + m_Settings.loadTime,
+       [this, adUnitId, filled]
+       {
+           BannerState& banner = m_Banners[adUnitId];
+           if (filled)
+           {
+               // Old content stays up while a refresh fails; new content is a new impression.
+               banner.view.loaded = true;
+               banner.impressionPending = true;
+               RaiseLoaded(AdFormat::Banner, adUnitId, Info(AdFormat::Banner, adUnitId));
+               if (banner.view.visible)
+                   BannerImpression(adUnitId);
+           }
+           else
+               RaiseLoadFailed(AdFormat::Banner, adUnitId, {AdErrorCode::NoFill, "no network had an ad"});
+           At(m_Now + m_Settings.bannerRefresh, [this, adUnitId] { LoadBanner(adUnitId); });
+       });
 }
 
 void SimulatedAdNetwork::BannerImpression(const std::string& adUnitId)
@@ -315,10 +357,12 @@ void SimulatedAdNetwork::BannerImpression(const std::string& adUnitId)
     banner.view.expanded = true;
     m_Banner.Raise(&BannerAdCallbacks::clicked, adUnitId, info);
     m_Banner.Raise(&BannerAdCallbacks::expanded, adUnitId, info);
-    At(m_Now + m_Settings.bannerExpandedTime, [this, adUnitId, info] {
-        m_Banners[adUnitId].view.expanded = false;
-        m_Banner.Raise(&BannerAdCallbacks::collapsed, adUnitId, info);
-    });
+    At(m_Now + m_Settings.bannerExpandedTime,
+       [this, adUnitId, info]
+       {
+           m_Banners[adUnitId].view.expanded = false;
+           m_Banner.Raise(&BannerAdCallbacks::collapsed, adUnitId, info);
+       });
 }
 
 void SimulatedAdNetwork::SetBannerBackgroundColor(const std::string& adUnitId, Color color)
@@ -344,10 +388,12 @@ void SimulatedAdNetwork::ShowBanner(const std::string& adUnitId)
         return;
     it->second.view.visible = true;
     if (it->second.impressionPending)
-        At(m_Now, [this, adUnitId] {
-            if (m_Banners[adUnitId].impressionPending)
-                BannerImpression(adUnitId);
-        });
+        At(m_Now,
+           [this, adUnitId]
+           {
+               if (m_Banners[adUnitId].impressionPending)
+                   BannerImpression(adUnitId);
+           });
 }
 
 void SimulatedAdNetwork::ShowMediationDebugger()
@@ -357,13 +403,15 @@ void SimulatedAdNetwork::ShowMediationDebugger()
     for (const auto& [key, unit] : m_Units)
     {
         static constexpr const char* States[] = {"idle", "loading", "ready", "showing"};
-        units += fmt::format("; {} {}: {}", ToString(key.first), key.second, States[static_cast<int>(unit.state)]);
+        units +=
+            fmt::format("; {} {}: {}", ToString(key.first), key.second, States[static_cast<int>(unit.state)]);
     }
     for (const auto& [id, banner] : m_Banners)
         units += fmt::format("; banner {}: {}{}", id, banner.view.loaded ? "loaded" : "not loaded",
                              banner.view.visible ? ", visible" : "");
-    Log::Info(fmt::format("ads: mediation debugger: {}, SDK key {}{}", m_Initialized ? "initialised" : "not initialised",
-                          m_HasKey ? "set" : "not set", units));
+    Log::Info(fmt::format("ads: mediation debugger: {}, SDK key {}{}",
+                          m_Initialized ? "initialised" : "not initialised", m_HasKey ? "set" : "not set",
+                          units));
 }
 
 std::optional<ShowingAd> SimulatedAdNetwork::Showing() const

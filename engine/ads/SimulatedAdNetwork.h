@@ -32,17 +32,17 @@ struct AdViewerBehaviour
 /// Tunables of the simulated ad network. Times are real seconds.
 struct AdSimulationSettings
 {
-    double fillRate = 1.0;             ///< Chance that a load is filled. [Limit: 0..1]
-    double loadTime = 1.0;             ///< From a load request to its answer. [Limit: >= 0]
-    double initializeTime = 0.5;       ///< From Initialize to the initialised callback. [Limit: >= 0]
-    double adLength = 15.0;            ///< How long a full-screen ad plays. [Limit: > 0]
-    double closeEarlyAfter = 5.0;      ///< When a viewer who closes early closes. [Limit: 0..adLength]
-    AdViewerBehaviour viewer;          ///< What viewers do.
-    double clickRate = 0.0;            ///< Chance that a shown ad (or a banner impression) is clicked. [Limit: 0..1]
+    double fillRate = 1.0;        ///< Chance that a load is filled. [Limit: 0..1]
+    double loadTime = 1.0;        ///< From a load request to its answer. [Limit: >= 0]
+    double initializeTime = 0.5;  ///< From Initialize to the initialised callback. [Limit: >= 0]
+    double adLength = 15.0;       ///< How long a full-screen ad plays. [Limit: > 0]
+    double closeEarlyAfter = 5.0; ///< When a viewer who closes early closes. [Limit: 0..adLength]
+    AdViewerBehaviour viewer;     ///< What viewers do.
+    double clickRate = 0.0; ///< Chance that a shown ad (or a banner impression) is clicked. [Limit: 0..1]
     double revenuePerImpression = 0.01; ///< US dollars paid per impression. [Limit: >= 0]
-    double bannerRefresh = 30.0;       ///< A banner loads new content (or retries) this often. [Limit: > 0]
-    double bannerExpandedTime = 2.0;   ///< A clicked banner stays expanded this long. [Limit: >= 0]
-    uint64_t seed = 1;                 ///< Seed of the network's random draws.
+    double bannerRefresh = 30.0;        ///< A banner loads new content (or retries) this often. [Limit: > 0]
+    double bannerExpandedTime = 2.0;    ///< A clicked banner stays expanded this long. [Limit: >= 0]
+    uint64_t seed = 1;                  ///< Seed of the network's random draws.
 
     /// One message per value outside its limits; empty when all are valid.
     std::vector<std::string> Validate() const;
@@ -53,8 +53,8 @@ struct ShowingAd
 {
     AdFormat format = AdFormat::Rewarded;
     std::string adUnitId;
-    double elapsed = 0.0;   ///< Seconds on screen so far.
-    double duration = 0.0;  ///< Seconds it stays on screen in all (shorter when the viewer closes early).
+    double elapsed = 0.0;  ///< Seconds on screen so far.
+    double duration = 0.0; ///< Seconds it stays on screen in all (shorter when the viewer closes early).
     ViewerAction action = ViewerAction::WatchToEnd;
 };
 
@@ -146,7 +146,8 @@ private:
     void Show(AdFormat format, const std::string& adUnitId);
     void RaiseLoaded(AdFormat format, const std::string& adUnitId, const AdInfo& info);
     void RaiseLoadFailed(AdFormat format, const std::string& adUnitId, const AdError& error);
-    void RaiseDisplayFailed(AdFormat format, const std::string& adUnitId, const AdError& error, const AdInfo& info);
+    void RaiseDisplayFailed(AdFormat format, const std::string& adUnitId, const AdError& error,
+                            const AdInfo& info);
     void LoadBanner(const std::string& adUnitId);
     void BannerImpression(const std::string& adUnitId);
     AdInfo Info(AdFormat format, const std::string& adUnitId, double revenue = 0.0) const;

@@ -27,8 +27,8 @@ std::string FormatAnalyticsTime(std::chrono::system_clock::time_point time)
     std::tm utc{};
     gmtime_r(&t, &utc);
     // Written field by field: no locale may change a digit.
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                       utc.tm_hour, utc.tm_min, utc.tm_sec, millis.count());
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis.count());
 }
 
 FileAnalytics::FileAnalytics(std::filesystem::path file, AnalyticsSettings settings, Clock clock)
@@ -79,8 +79,8 @@ void FileAnalytics::Append(const AnalyticsEvent& event)
     if (!m_Initialized)
     {
         if (!m_WarnedEarly)
-            Log::Warning(fmt::format("analytics: event \"{}\" sent before the service was initialised; dropped",
-                                     event.name));
+            Log::Warning(fmt::format(
+                "analytics: event \"{}\" sent before the service was initialised; dropped", event.name));
         m_WarnedEarly = true;
         return;
     }
@@ -116,11 +116,12 @@ std::vector<AnalyticsLogEntry> ReadAnalyticsFile(const std::filesystem::path& fi
         entry.event.name = line["name"].get<std::string>();
         if (line["event"] == "design")
             entry.event.kind = AnalyticsEventKind::Design;
-        else if (line["event"] == "progression" && (line.value("status", "") == "Start" ||
-                                                    line.value("status", "") == "Complete"))
+        else if (line["event"] == "progression" &&
+                 (line.value("status", "") == "Start" || line.value("status", "") == "Complete"))
         {
             entry.event.kind = AnalyticsEventKind::Progression;
-            entry.event.status = line["status"] == "Start" ? ProgressionStatus::Start : ProgressionStatus::Complete;
+            entry.event.status =
+                line["status"] == "Start" ? ProgressionStatus::Start : ProgressionStatus::Complete;
         }
         else
             continue;

@@ -15,6 +15,9 @@ void DesktopHaptics::Play(HapticType type)
     Log::Debug("haptics: ", ToString(type));
 }
 
-int DesktopHaptics::TotalCount() const { return std::accumulate(m_Counts.begin(), m_Counts.end(), 0); }
+int DesktopHaptics::TotalCount() const
+{
+    return std::accumulate(m_Counts.begin(), m_Counts.end(), 0);
+}
 
 } // namespace tl

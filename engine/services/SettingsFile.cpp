@@ -16,10 +16,22 @@ namespace
 
 using nlohmann::json;
 
-bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool IsUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-bool IsVisible(char c) { return c > ' ' && c < 0x7f; }
+bool IsAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+bool IsLowerHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool IsUpperOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+bool IsVisible(char c)
+{
+    return c > ' ' && c < 0x7f;
+}
 
 struct Rule
 {
@@ -46,7 +58,8 @@ public:
     explicit Reader(std::string file) : m_File(std::move(file)) {}
 
     // Takes the string at `section.field` when it fits `rule`.
-    void Text(const json& section, const std::string& path, const char* field, const Rule& rule, std::string& out)
+    void Text(const json& section, const std::string& path, const char* field, const Rule& rule,
+              std::string& out)
     {
         if (!section.contains(field))
             return;
@@ -93,7 +106,10 @@ public:
         return section[field];
     }
 
-    void Warn(const std::string& message) { Log::Warning(fmt::format("settings file {}: {}", m_File, message)); }
+    void Warn(const std::string& message)
+    {
+        Log::Warning(fmt::format("settings file {}: {}", m_File, message));
+    }
 
 private:
     std::string m_File;
@@ -158,9 +174,10 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
         const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
         const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
         const size_t column = offset - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-        Log::Error(fmt::format("settings file {} is not valid JSON (line {}, column {}); using the environment "
-                               "and defaults",
-                               file.string(), line, column));
+        Log::Error(
+            fmt::format("settings file {} is not valid JSON (line {}, column {}); using the environment "
+                        "and defaults",
+                        file.string(), line, column));
         return;
     }
     Reader reader(file.string());
@@ -177,7 +194,8 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
     reader.Text(ads, "ads", "sdkKey", SdkKeyRule, secret);
     out.services.ads.sdkKey = Secret(std::exchange(secret, {}));
     ReadSimulation(reader, reader.Object(ads, "ads", "simulation"), out.adSimulation);
-    reader.Unknown(ads, "ads", {"sdkKey", "rewardedAdUnitId", "interstitialAdUnitId", "bannerAdUnitId", "simulation"});
+    reader.Unknown(ads, "ads",
+                   {"sdkKey", "rewardedAdUnitId", "interstitialAdUnitId", "bannerAdUnitId", "simulation"});
 
     const json& analytics = reader.Object(root, "", "analytics");
     reader.Text(analytics, "analytics", "gameKey", AnyKeyRule, secret);
@@ -214,7 +232,8 @@ void Override(const Environment& environment, const char* name, const Rule& rule
 
 Environment ProcessEnvironment()
 {
-    return [](const char* name) -> std::optional<std::string> {
+    return [](const char* name) -> std::optional<std::string>
+    {
         const char* value = std::getenv(name);
         if (value == nullptr || *value == '\0')
             return std::nullopt;

@@ -49,7 +49,10 @@ std::string Payload(const PreferenceValues& values)
 
 } // namespace
 
-std::string EncodePreferences(const PreferenceValues& values) { return EncodeStoreFile(Format, Payload(values)); }
+std::string EncodePreferences(const PreferenceValues& values)
+{
+    return EncodeStoreFile(Format, Payload(values));
+}
 
 std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload, std::string* why)
 {
@@ -100,13 +103,15 @@ std::optional<PreferenceValues> DecodePreferences(std::string_view fileBytes, st
 FilePreferences::FilePreferences(std::filesystem::path file, StoreOptions options)
     : m_File(std::move(file), "preferences", std::string(Format), options)
 {
-    m_LoadedFrom = m_File.Load([this](std::string_view payload, std::string& why) {
-        std::optional<PreferenceValues> values = DecodePreferencesPayload(payload, &why);
-        if (!values)
-            return false;
-        m_Values = std::move(*values);
-        return true;
-    });
+    m_LoadedFrom = m_File.Load(
+        [this](std::string_view payload, std::string& why)
+        {
+            std::optional<PreferenceValues> values = DecodePreferencesPayload(payload, &why);
+            if (!values)
+                return false;
+            m_Values = std::move(*values);
+            return true;
+        });
 }
 
 int32_t FilePreferences::GetInt(std::string_view key, int32_t defaultValue) const
@@ -141,13 +146,25 @@ void FilePreferences::Set(std::string_view key, T value)
     Write();
 }
 
-void FilePreferences::SetInt(std::string_view key, int32_t value) { Set(key, value); }
+void FilePreferences::SetInt(std::string_view key, int32_t value)
+{
+    Set(key, value);
+}
 
-void FilePreferences::SetFloat(std::string_view key, float value) { Set(key, value); }
+void FilePreferences::SetFloat(std::string_view key, float value)
+{
+    Set(key, value);
+}
 
-void FilePreferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void FilePreferences::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, std::string(value));
+}
 
-bool FilePreferences::HasKey(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
+bool FilePreferences::HasKey(std::string_view key) const
+{
+    return m_Values.find(key) != m_Values.end();
+}
 
 void FilePreferences::DeleteKey(std::string_view key)
 {

@@ -22,7 +22,8 @@ std::string EncodePreferences(const PreferenceValues& values);
 /// The values in a preferences file, or nothing (with `why`) when the file is damaged or not one.
 std::optional<PreferenceValues> DecodePreferences(std::string_view fileBytes, std::string* why = nullptr);
 /// The values in a preferences payload (the JSON inside the file's envelope), or nothing with `why`.
-std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload, std::string* why = nullptr);
+std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload,
+                                                         std::string* why = nullptr);
 
 /// The preferences store on one file (see StoreFile for how it survives crashes and damage).
 class FilePreferences final : public Preferences

@@ -93,24 +93,32 @@ JsonSaveFile::JsonSaveFile(std::filesystem::path file, StoreOptions options)
 
 JsonSaveFile::~JsonSaveFile() = default;
 
-std::string JsonSaveFile::FileName() const { return m_File.Path().filename().string(); }
+std::string JsonSaveFile::FileName() const
+{
+    return m_File.Path().filename().string();
+}
 
-bool JsonSaveFile::FileExists() const { return m_File.Exists(); }
+bool JsonSaveFile::FileExists() const
+{
+    return m_File.Exists();
+}
 
 bool JsonSaveFile::ReadFile(Values& out) const
 {
-    const StoreSource source = m_File.Load([&out](std::string_view payload, std::string& why) {
-        json data = json::parse(payload, nullptr, false);
-        if (data.is_discarded() || !data.is_object())
+    const StoreSource source = m_File.Load(
+        [&out](std::string_view payload, std::string& why)
         {
-            why = "the values are not a JSON object";
-            return false;
-        }
-        out.entries.clear();
-        for (auto& [key, value] : data.items())
-            out.entries.emplace(key, std::move(value));
-        return true;
-    });
+            json data = json::parse(payload, nullptr, false);
+            if (data.is_discarded() || !data.is_object())
+            {
+                why = "the values are not a JSON object";
+                return false;
+            }
+            out.entries.clear();
+            for (auto& [key, value] : data.items())
+                out.entries.emplace(key, std::move(value));
+            return true;
+        });
     return source != StoreSource::None;
 }
 
@@ -153,7 +161,10 @@ bool JsonSaveFile::Store(std::string_view key, Value value, SaveLocation where)
     return WriteFile(file);
 }
 
-bool JsonSaveFile::KeyExists(std::string_view key, SaveLocation where) const { return Find(key, where).has_value(); }
+bool JsonSaveFile::KeyExists(std::string_view key, SaveLocation where) const
+{
+    return Find(key, where).has_value();
+}
 
 std::vector<std::string> JsonSaveFile::GetKeys(SaveLocation where) const
 {
@@ -223,8 +234,9 @@ bool JsonSaveFile::SetJson(std::string_view key, std::string_view text, SaveLoca
     json value = json::parse(text, nullptr, false);
     if (value.is_discarded())
     {
-        Log::Warning(fmt::format("save file {}: the value given for key \"{}\" is not valid JSON; nothing stored",
-                                 m_File.Path().string(), key));
+        Log::Warning(
+            fmt::format("save file {}: the value given for key \"{}\" is not valid JSON; nothing stored",
+                        m_File.Path().string(), key));
         return false;
     }
     return Store(key, Value{std::move(value)}, where);
@@ -250,7 +262,10 @@ bool JsonSaveFile::DeleteKey(std::string_view key, SaveLocation where)
     return WriteFile(file);
 }
 
-bool JsonSaveFile::DeleteFile() { return m_File.Remove(); }
+bool JsonSaveFile::DeleteFile()
+{
+    return m_File.Remove();
+}
 
 bool JsonSaveFile::LoadCache()
 {
@@ -261,6 +276,9 @@ bool JsonSaveFile::LoadCache()
     return true;
 }
 
-bool JsonSaveFile::StoreCache() { return WriteFile(*m_Cache); }
+bool JsonSaveFile::StoreCache()
+{
+    return WriteFile(*m_Cache);
+}
 
 } // namespace tl

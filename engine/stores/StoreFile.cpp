@@ -22,7 +22,10 @@ std::string Header(std::string_view format)
     return fmt::format("{{\"format\":\"{}\",\"version\":{},\"crc32\":\"", format, Version);
 }
 
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsLowerHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
 
 void SetWhy(std::string* why, std::string_view text)
 {
@@ -50,7 +53,8 @@ std::string EncodeStoreFile(std::string_view format, std::string_view payload)
     return out;
 }
 
-std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::string_view format, std::string* why)
+std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::string_view format,
+                                                std::string* why)
 {
     if (bytes.empty())
     {
@@ -66,8 +70,9 @@ std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::str
     const size_t minimum = header.size() + CrcDigits + DataTag.size() + Ending.size();
     if (bytes.size() < minimum)
     {
-        SetWhy(why, bytes.starts_with(std::string_view(header).substr(0, bytes.size())) ? "is truncated"
-                                                                                       : "has no valid header");
+        SetWhy(why, bytes.starts_with(std::string_view(header).substr(0, bytes.size()))
+                        ? "is truncated"
+                        : "has no valid header");
         return std::nullopt;
     }
     if (!bytes.starts_with(header))
@@ -100,18 +105,28 @@ std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::str
 }
 
 StoreFile::StoreFile(std::filesystem::path file, std::string label, std::string format, StoreOptions options)
-    : m_Path(std::move(file)), m_Label(std::move(label)), m_Format(std::move(format)), m_Durable(options.durable),
-      m_Io(options.io != nullptr ? *options.io : PosixStoreIo::Instance())
+    : m_Path(std::move(file)), m_Label(std::move(label)), m_Format(std::move(format)),
+      m_Durable(options.durable), m_Io(options.io != nullptr ? *options.io : PosixStoreIo::Instance())
 {
 }
 
-std::filesystem::path StoreFile::BackupPath() const { return m_Path.string() + ".bak"; }
-std::filesystem::path StoreFile::ScratchPath() const { return m_Path.string() + ".tmp"; }
-std::filesystem::path StoreFile::CorruptPath() const { return m_Path.string() + ".corrupt"; }
+std::filesystem::path StoreFile::BackupPath() const
+{
+    return m_Path.string() + ".bak";
+}
+std::filesystem::path StoreFile::ScratchPath() const
+{
+    return m_Path.string() + ".tmp";
+}
+std::filesystem::path StoreFile::CorruptPath() const
+{
+    return m_Path.string() + ".corrupt";
+}
 
 StoreSource StoreFile::Load(const PayloadReader& read)
 {
-    auto examine = [&](const std::filesystem::path& path) {
+    auto examine = [&](const std::filesystem::path& path)
+    {
         Candidate c;
         ReadResult result = m_Io.Read(path);
         if (result.status == ReadStatus::Missing)
@@ -230,8 +245,8 @@ bool StoreFile::Remove()
     {
         if (std::error_code e = m_Io.Remove(path))
         {
-            Log::Error(fmt::format("{} file {}: cannot remove {}: {}", m_Label, m_Path.string(), path.string(),
-                                   e.message()));
+            Log::Error(fmt::format("{} file {}: cannot remove {}: {}", m_Label, m_Path.string(),
+                                   path.string(), e.message()));
             ok = false;
         }
     }
@@ -240,6 +255,9 @@ bool StoreFile::Remove()
     return ok;
 }
 
-bool StoreFile::Exists() const { return m_Io.Exists(m_Path) || m_Io.Exists(BackupPath()); }
+bool StoreFile::Exists() const
+{
+    return m_Io.Exists(m_Path) || m_Io.Exists(BackupPath());
+}
 
 } // namespace tl

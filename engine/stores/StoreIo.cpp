@@ -11,7 +11,10 @@ namespace tl
 namespace
 {
 
-std::error_code LastError() { return {errno, std::generic_category()}; }
+std::error_code LastError()
+{
+    return {errno, std::generic_category()};
+}
 
 } // namespace
 
@@ -50,7 +53,9 @@ ReadResult PosixStoreIo::Read(const std::filesystem::path& file)
 
 bool PosixStoreIo::Exists(const std::filesystem::path& file)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(file.c_str(), &info) == 0;
 }
 
@@ -74,9 +79,15 @@ std::error_code PosixStoreIo::Write(int handle, std::string_view bytes)
     return {};
 }
 
-std::error_code PosixStoreIo::Sync(int handle) { return ::fsync(handle) != 0 ? LastError() : std::error_code{}; }
+std::error_code PosixStoreIo::Sync(int handle)
+{
+    return ::fsync(handle) != 0 ? LastError() : std::error_code{};
+}
 
-std::error_code PosixStoreIo::Close(int handle) { return ::close(handle) != 0 ? LastError() : std::error_code{}; }
+std::error_code PosixStoreIo::Close(int handle)
+{
+    return ::close(handle) != 0 ? LastError() : std::error_code{};
+}
 
 std::error_code PosixStoreIo::Rename(const std::filesystem::path& from, const std::filesystem::path& to)
 {

@@ -145,10 +145,12 @@ public:
         const uint64_t id = ++m_State->nextId;
         m_State->entries.push_back({id, std::make_shared<Callbacks>(std::move(callbacks))});
         std::weak_ptr<State> weak = m_State;
-        return AdConnection([weak, id] {
-            if (auto state = weak.lock())
-                std::erase_if(state->entries, [id](const Entry& e) { return e.id == id; });
-        });
+        return AdConnection(
+            [weak, id]
+            {
+                if (auto state = weak.lock())
+                    std::erase_if(state->entries, [id](const Entry& e) { return e.id == id; });
+            });
     }
 
     /// Calls `member` of every connected set that has it, with `args`.

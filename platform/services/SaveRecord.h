@@ -23,7 +23,10 @@ public:
     SaveRecord& SetInt(std::string_view field, int32_t value) { return Set(field, value); }
     /// Finite values only: a save file cannot keep NaN or infinities, they are written as absent.
     SaveRecord& SetFloat(std::string_view field, float value) { return Set(field, value); }
-    SaveRecord& SetString(std::string_view field, std::string_view value) { return Set(field, std::string(value)); }
+    SaveRecord& SetString(std::string_view field, std::string_view value)
+    {
+        return Set(field, std::string(value));
+    }
 
     /// The field's value, or nothing when the field is absent or holds another type.
     std::optional<bool> GetBool(std::string_view field) const { return Get<bool>(field); }

@@ -1,10 +1,9 @@
 #include "engine/ads/SimulatedAdNetwork.h"
+
 #include "platform/core/Log.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
-
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -23,20 +22,20 @@ class CallbackTrace
 public:
     explicit CallbackTrace(SimulatedAdNetwork& ads) : m_Ads(ads)
     {
-        auto info = [this](std::string name) {
-            return [this, name](const std::string& unit, const AdInfo& i) {
-                Add(name + " " + unit + (i.revenue > 0 ? fmt::format(" ${}", i.revenue) : ""));
-            };
+        auto info = [this](std::string name)
+        {
+            return [this, name](const std::string& unit, const AdInfo& i)
+            { Add(name + " " + unit + (i.revenue > 0 ? fmt::format(" ${}", i.revenue) : "")); };
         };
-        auto error = [this](std::string name) {
-            return [this, name](const std::string& unit, const AdError& e) {
-                Add(fmt::format("{} {} code {}", name, unit, static_cast<int>(e.code)));
-            };
+        auto error = [this](std::string name)
+        {
+            return [this, name](const std::string& unit, const AdError& e)
+            { Add(fmt::format("{} {} code {}", name, unit, static_cast<int>(e.code))); };
         };
-        auto displayError = [this](std::string name) {
-            return [this, name](const std::string& unit, const AdError& e, const AdInfo&) {
-                Add(fmt::format("{} {} code {}", name, unit, static_cast<int>(e.code)));
-            };
+        auto displayError = [this](std::string name)
+        {
+            return [this, name](const std::string& unit, const AdError& e, const AdInfo&)
+            { Add(fmt::format("{} {} code {}", name, unit, static_cast<int>(e.code))); };
         };
         m_Connections.push_back(ads.ConnectRewarded({
             info("rewarded.loaded"),
@@ -46,9 +45,8 @@ public:
             info("rewarded.revenuePaid"),
             info("rewarded.hidden"),
             displayError("rewarded.displayFailed"),
-            [this](const std::string& unit, const AdReward& r, const AdInfo&) {
-                Add(fmt::format("rewarded.rewardReceived {} {}x{}", unit, r.amount, r.label));
-            },
+            [this](const std::string& unit, const AdReward& r, const AdInfo&)
+            { Add(fmt::format("rewarded.rewardReceived {} {}x{}", unit, r.amount, r.label)); },
         }));
         m_Connections.push_back(ads.ConnectInterstitial({
             info("interstitial.loaded"),
@@ -172,8 +170,9 @@ TEST_F(SimulatedAdNetworkTest, ViewerActionsDecideRewardAndCallbacks)
         std::vector<std::string> expected; // after the show, times relative to nothing: names only
     };
     const Case cases[] = {
-        {{1, 0, 0}, AdFormat::Rewarded, {"rewarded.displayed", "rewarded.revenuePaid", "rewarded.rewardReceived",
-                                         "rewarded.hidden"}},
+        {{1, 0, 0},
+         AdFormat::Rewarded,
+         {"rewarded.displayed", "rewarded.revenuePaid", "rewarded.rewardReceived", "rewarded.hidden"}},
         {{0, 1, 0}, AdFormat::Rewarded, {"rewarded.displayed", "rewarded.revenuePaid", "rewarded.hidden"}},
         {{0, 0, 1}, AdFormat::Rewarded, {"rewarded.displayFailed"}},
         {{1, 0, 0}, AdFormat::Interstitial, {"interstitial.displayed", "interstitial.hidden"}},
@@ -197,7 +196,8 @@ TEST_F(SimulatedAdNetworkTest, ViewerActionsDecideRewardAndCallbacks)
         Step(ads, 20);
         std::vector<std::string> names;
         for (const std::string& line : trace.Take())
-            names.push_back(line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1));
+            names.push_back(
+                line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1));
         EXPECT_EQ(names, c.expected);
         EXPECT_FALSE(ads.Showing().has_value());
     }
@@ -231,7 +231,8 @@ TEST_F(SimulatedAdNetworkTest, FillRateDecidesLoadsAndNoFillReportsAnError)
     ads.LoadInterstitial(Interstitial);
     Step(ads, 1);
     EXPECT_FALSE(ads.IsInterstitialReady(Interstitial));
-    EXPECT_EQ(trace.Take(), std::vector<std::string>{"1.5 interstitial.loadFailed " + Interstitial + " code 0"});
+    EXPECT_EQ(trace.Take(),
+              std::vector<std::string>{"1.5 interstitial.loadFailed " + Interstitial + " code 0"});
 
     // A failed load leaves the unit free for the next attempt.
     settings.fillRate = 1.0;
@@ -282,8 +283,9 @@ TEST_F(SimulatedAdNetworkTest, RequestsThatCannotBeServedFailFromTheNextAdvance)
     ads.ShowInterstitial(Interstitial);
     ads.Advance(0);
     const std::vector<std::string> lines = trace.Take();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "1.5 interstitial.displayFailed " + Interstitial + " code 3"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "1.5 interstitial.displayFailed " + Interstitial + " code 3"),
+        lines.end());
     EXPECT_TRUE(ads.IsInterstitialReady(Interstitial)) << "a refused show keeps its loaded ad";
 }
 
@@ -311,7 +313,8 @@ TEST_F(SimulatedAdNetworkTest, ALoadAskedFromAHiddenCallbackIsAnsweredLater)
         {},
         {},
         {},
-        [&](const std::string& unit, const AdInfo&) {
+        [&](const std::string& unit, const AdInfo&)
+        {
             seen.push_back(fmt::format("{:g} hidden", ads.Now()));
             ads.LoadRewardedAd(unit);
         },
@@ -394,7 +397,8 @@ TEST_F(SimulatedAdNetworkTest, BannerLoadsRefreshesAndPaysOnlyWhileShown)
 
 TEST_F(SimulatedAdNetworkTest, SameSeedAndCallsGiveTheSameCallbacks)
 {
-    auto session = [](uint64_t seed) {
+    auto session = [](uint64_t seed)
+    {
         AdSimulationSettings settings = Quick();
         settings.seed = seed;
         settings.fillRate = 0.5;
@@ -430,10 +434,12 @@ TEST_F(SimulatedAdNetworkTest, DisconnectedHandlersAreNeverCalled)
     SimulatedAdNetwork ads(Quick());
     int calls = 0;
     AdConnection second;
-    AdConnection first = ads.ConnectRewarded({.loaded = [&](const std::string&, const AdInfo&) {
-        ++calls;
-        second.Disconnect(); // a handler may end another connection while callbacks run
-    }});
+    AdConnection first = ads.ConnectRewarded(
+        {.loaded = [&](const std::string&, const AdInfo&)
+         {
+             ++calls;
+             second.Disconnect(); // a handler may end another connection while callbacks run
+         }});
     second = ads.ConnectRewarded({.loaded = [&](const std::string&, const AdInfo&) { calls += 100; }});
     Start(ads);
     ads.LoadRewardedAd(Rewarded);
@@ -484,7 +490,8 @@ TEST_F(SimulatedAdNetworkTest, SettingsOutsideTheirLimitsAreReported)
     bad.viewer = {0, 0, 0};
     bad.bannerRefresh = -1;
     const std::vector<std::string> problems = bad.Validate();
-    EXPECT_EQ(problems.size(), 5u) << "fill rate, ad length, close-early time past the length, viewer, refresh";
+    EXPECT_EQ(problems.size(), 5u)
+        << "fill rate, ad length, close-early time past the length, viewer, refresh";
 }
 
 } // namespace

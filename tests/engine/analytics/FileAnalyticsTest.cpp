@@ -1,11 +1,10 @@
 #include "engine/analytics/FileAnalytics.h"
+
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
-
 #include <sstream>
 
 namespace tl::test
@@ -30,8 +29,10 @@ protected:
     // A clock that starts at 2024-05-01T12:00:00.250Z and moves on 1.5 s per reading.
     FileAnalytics::Clock SteppingClock()
     {
-        return [this] {
-            const system_clock::time_point start = sys_days{year{2024} / May / 1} + hours{12} + milliseconds{250};
+        return [this]
+        {
+            const system_clock::time_point start =
+                sys_days{year{2024} / May / 1} + hours{12} + milliseconds{250};
             return start + milliseconds{1500} * m_Readings++;
         };
     }
@@ -60,11 +61,13 @@ TEST_F(FileAnalyticsTest, EventsAreAppendedAsTimestampedJsonLines)
         // Written through at once: readable while the service is still open.
         EXPECT_EQ(Lines(ReadFileBytes(File())).size(), 3u);
     }
-    EXPECT_EQ(Lines(ReadFileBytes(File())), (std::vector<std::string>{
-        R"({"event":"progression","name":"Level_1","status":"Start","time":"2024-05-01T12:00:00.250Z"})",
-        R"({"event":"design","name":"upgrade_PLAYER_SPEED002","time":"2024-05-01T12:00:01.750Z"})",
-        R"({"event":"progression","name":"Zone_ 12","status":"Complete","time":"2024-05-01T12:00:03.250Z"})",
-    }));
+    EXPECT_EQ(
+        Lines(ReadFileBytes(File())),
+        (std::vector<std::string>{
+            R"({"event":"progression","name":"Level_1","status":"Start","time":"2024-05-01T12:00:00.250Z"})",
+            R"({"event":"design","name":"upgrade_PLAYER_SPEED002","time":"2024-05-01T12:00:01.750Z"})",
+            R"({"event":"progression","name":"Zone_ 12","status":"Complete","time":"2024-05-01T12:00:03.250Z"})",
+        }));
 
     // A second run appends.
     FileAnalytics again(File(), {}, SteppingClock());
@@ -72,7 +75,8 @@ TEST_F(FileAnalyticsTest, EventsAreAppendedAsTimestampedJsonLines)
     again.ProgressionEvent(ProgressionStatus::Start, "Level_2");
     const std::vector<AnalyticsLogEntry> entries = ReadAnalyticsFile(File());
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].event, (AnalyticsEvent{AnalyticsEventKind::Progression, ProgressionStatus::Start, "Level_1"}));
+    EXPECT_EQ(entries[0].event,
+              (AnalyticsEvent{AnalyticsEventKind::Progression, ProgressionStatus::Start, "Level_1"}));
     EXPECT_EQ(entries[1].event.kind, AnalyticsEventKind::Design);
     EXPECT_EQ(entries[2].event.status, ProgressionStatus::Complete);
     EXPECT_EQ(entries[3].event.name, "Level_2");
@@ -115,8 +119,8 @@ TEST_F(FileAnalyticsTest, NamesAreEscapedAndTimesFormattedInUtc)
 
     EXPECT_EQ(FormatAnalyticsTime(system_clock::time_point{}), "1970-01-01T00:00:00.000Z");
     EXPECT_EQ(FormatAnalyticsTime(system_clock::time_point{} - milliseconds{1}), "1969-12-31T23:59:59.999Z");
-    EXPECT_EQ(FormatAnalyticsTime(sys_days{year{2000} / February / 29} + hours{23} + minutes{59} + seconds{58} +
-                                  milliseconds{7}),
+    EXPECT_EQ(FormatAnalyticsTime(sys_days{year{2000} / February / 29} + hours{23} + minutes{59} +
+                                  seconds{58} + milliseconds{7}),
               "2000-02-29T23:59:58.007Z");
 }
 

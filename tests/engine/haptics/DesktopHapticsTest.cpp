@@ -1,4 +1,5 @@
 #include "engine/haptics/DesktopHaptics.h"
+
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "engine/services/Services.h"
+
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace tl::test
@@ -58,7 +58,8 @@ TEST_F(ServicesTest, ValuesSurviveARestartOfAllServices)
     EXPECT_EQ(services.preferences->GetFloat("KEY_PROGRESSION_STACKCAPACITY"), 0.3f);
     EXPECT_EQ(services.saveFile->FileName(), "gameData.json");
     ASSERT_TRUE(services.saveFile->LoadCache());
-    EXPECT_EQ(services.saveFile->GetRecord("ONBOARDING_STATE_KEY", SaveLocation::Cache)->GetInt("InteractionNumber"),
+    EXPECT_EQ(services.saveFile->GetRecord("ONBOARDING_STATE_KEY", SaveLocation::Cache)
+                  ->GetInt("InteractionNumber"),
               2);
     EXPECT_EQ(ReadAnalyticsFile(m_Data / DataFiles::Analytics).at(0).event.name, "Level_4");
 }
@@ -66,9 +67,8 @@ TEST_F(ServicesTest, ValuesSurviveARestartOfAllServices)
 TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
 {
     WriteFileBytes(m_Data / DataFiles::Settings, R"({"ads": {"simulation": {"fillRate": 0.5, "seed": 3}}})");
-    Services fromFile = CreateServices(m_Data.Path(), {true, std::nullopt, [](const char*) {
-                                                           return std::optional<std::string>();
-                                                       }});
+    Services fromFile = CreateServices(
+        m_Data.Path(), {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }});
     EXPECT_EQ(fromFile.adMediation->GetSettings().fillRate, 0.5);
     EXPECT_EQ(fromFile.adMediation->GetSettings().seed, 3u);
     Services seeded = CreateServices(m_Data.Path(), {true, 17, {}});
@@ -79,7 +79,8 @@ TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
 // or any file in the data folder.
 TEST_F(ServicesTest, KeysFromTheEnvironmentNeverAppearInTheLogOrTheDataFolder)
 {
-    const std::string sdkKey = RandomKey(86, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const std::string sdkKey =
+        RandomKey(86, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     const std::string gameKey = RandomKey(32, "0123456789abcdef");
     const std::string secretKey = RandomKey(40, "0123456789abcdef");
     const std::string launchKey = RandomKey(20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -167,10 +168,15 @@ TEST(SourceTreeTest, HoldsNoKeyOfAnOutsideService)
             continue;
         const std::string text = ReadFileBytes(it->path());
         ++scanned;
-        EXPECT_FALSE(HasKeyShapedRun(text, 86, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+        EXPECT_FALSE(HasKeyShapedRun(text, 86,
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             << it->path();
-        EXPECT_FALSE(HasKeyShapedRun(text, 20, [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0 ||
-                                                                    std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+        EXPECT_FALSE(HasKeyShapedRun(text, 20,
+                                     [](char c)
+                                     {
+                                         return std::isupper(static_cast<unsigned char>(c)) != 0 ||
+                                                std::isdigit(static_cast<unsigned char>(c)) != 0;
+                                     }))
             << it->path();
     }
     EXPECT_GT(scanned, 20);

@@ -1,9 +1,9 @@
 #include "engine/services/SettingsFile.h"
+
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <random>
 
@@ -39,7 +39,8 @@ protected:
     std::filesystem::path File() const { return m_Folder / "settings.json"; }
     Environment Env() const
     {
-        return [this](const char* name) -> std::optional<std::string> {
+        return [this](const char* name) -> std::optional<std::string>
+        {
             auto it = m_Env.find(name);
             return it == m_Env.end() ? std::nullopt : std::optional<std::string>(it->second);
         };
@@ -74,10 +75,13 @@ TEST_F(SettingsFileTest, TheEnvironmentOverridesTheFile)
     const std::string fileUnit = MakeKey(16, Hex, 4);
     const std::string envUnit = MakeKey(16, Hex, 5);
     WriteFileBytes(File(), R"({
-      "ads": {"sdkKey": ")" + fileKey + R"(", "rewardedAdUnitId": ")" + fileUnit + R"(",
-              "bannerAdUnitId": ")" + fileUnit + R"(",
+      "ads": {"sdkKey": ")" + fileKey +
+                               R"(", "rewardedAdUnitId": ")" + fileUnit + R"(",
+              "bannerAdUnitId": ")" +
+                               fileUnit + R"(",
               "simulation": {"fillRate": 0.25, "loadTime": 3, "seed": 99, "viewer": {"closeEarly": 2}}},
-      "analytics": {"gameKey": "game-key-from-file", "launchKey": ")" + launchKey + R"("}
+      "analytics": {"gameKey": "game-key-from-file", "launchKey": ")" +
+                               launchKey + R"("}
     })");
     m_Env[SettingsVariables::AdSdkKey] = envKey;
     m_Env[SettingsVariables::RewardedAdUnitId] = envUnit;
@@ -103,10 +107,12 @@ TEST_F(SettingsFileTest, MalformedValuesAreIgnoredNamedButNeverShown)
 {
     const std::string shortKey = MakeKey(85, Alnum, 6);
     const std::string badLaunch = MakeKey(20, Alnum, 7) + "x";
-    WriteFileBytes(File(), R"({"ads": {"sdkKey": ")" + shortKey + R"(", "interstitialAdUnitId": "ABCDEF0123456789",
+    WriteFileBytes(File(), R"({"ads": {"sdkKey": ")" + shortKey +
+                               R"(", "interstitialAdUnitId": "ABCDEF0123456789",
                               "rewardedAdUnitId": 12, "typo": 1,
                               "simulation": {"fillRate": 2, "loadTime": 0}},
-                              "analytics": {"launchKey": ")" + badLaunch + R"("}, "extra": {}})");
+                              "analytics": {"launchKey": ")" +
+                               badLaunch + R"("}, "extra": {}})");
     const std::string badEnvKey = MakeKey(86, Alnum, 8) + "-";
     m_Env[SettingsVariables::AdSdkKey] = badEnvKey;
 
@@ -118,10 +124,10 @@ TEST_F(SettingsFileTest, MalformedValuesAreIgnoredNamedButNeverShown)
     EXPECT_EQ(settings.adSimulation.fillRate, 1.0) << "an invalid simulation block is ignored whole";
     EXPECT_EQ(settings.adSimulation.loadTime, AdSimulationSettings{}.loadTime);
 
-    for (const char* named : {"ads.sdkKey is not 86 letters and digits", "ads.interstitialAdUnitId",
-                              "ads.rewardedAdUnitId", "unknown setting ads.typo", "unknown setting extra",
-                              "fillRate must be between 0 and 1", "analytics.launchKey",
-                              "TIMBERLOOP_AD_SDK_KEY is not 86 letters and digits"})
+    for (const char* named :
+         {"ads.sdkKey is not 86 letters and digits", "ads.interstitialAdUnitId", "ads.rewardedAdUnitId",
+          "unknown setting ads.typo", "unknown setting extra", "fillRate must be between 0 and 1",
+          "analytics.launchKey", "TIMBERLOOP_AD_SDK_KEY is not 86 letters and digits"})
         EXPECT_TRUE(Log::Contains(named, LogLevel::Warning)) << named;
     EXPECT_FALSE(LogMentions(shortKey));
     EXPECT_FALSE(LogMentions(badLaunch));

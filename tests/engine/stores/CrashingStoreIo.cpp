@@ -7,7 +7,10 @@
 namespace tl::test
 {
 
-CrashingStoreIo::~CrashingStoreIo() { CloseAll(); }
+CrashingStoreIo::~CrashingStoreIo()
+{
+    CloseAll();
+}
 
 void CrashingStoreIo::Step()
 {

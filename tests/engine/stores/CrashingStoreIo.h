@@ -19,9 +19,9 @@ struct SimulatedCrash
 /// What the disk keeps of a crash.
 enum class CrashModel
 {
-    ProcessDies,        ///< Everything written reached the page cache and survives.
-    PowerCutZeroes,     ///< Unsynced file data comes back as zeros of the same length.
-    PowerCutTruncates,  ///< Unsynced file data is gone: the file is empty.
+    ProcessDies,       ///< Everything written reached the page cache and survives.
+    PowerCutZeroes,    ///< Unsynced file data comes back as zeros of the same length.
+    PowerCutTruncates, ///< Unsynced file data is gone: the file is empty.
 };
 
 /// The real file system, except that the step numbered `crashAt` (counting Create, Write, Sync, Close,

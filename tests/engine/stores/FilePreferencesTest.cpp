@@ -1,13 +1,13 @@
 #include "engine/stores/FilePreferences.h"
+
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <bit>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <locale>
 #include <string>
 
@@ -23,7 +23,10 @@ namespace tl::test
 namespace
 {
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Bits(float f)
+{
+    return std::bit_cast<uint32_t>(f);
+}
 
 const uint32_t FloatPatterns[] = {
     0x00000000u, // 0
@@ -55,8 +58,8 @@ protected:
 TEST_F(FilePreferencesTest, ValuesComeBackBitForBitAfterARestart)
 {
     const int32_t ints[] = {0, 1, -1, INT32_MIN, INT32_MAX};
-    const std::string strings[] = {"", "plain", "quote \" backslash \\ newline \n tab \t", "caf\xc3\xa9 \xe6\x9c\xa8",
-                                   std::string("nul\0inside", 10)};
+    const std::string strings[] = {"", "plain", "quote \" backslash \\ newline \n tab \t",
+                                   "caf\xc3\xa9 \xe6\x9c\xa8", std::string("nul\0inside", 10)};
     {
         FilePreferences prefs(File());
         for (size_t i = 0; i < std::size(ints); ++i)
@@ -142,8 +145,8 @@ public:
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
             if (Use(name))
                 return;
-        const std::string command = "localedef -i de_DE -f UTF-8 " + (scratch / "de_DE.UTF-8").string() +
-                                    " >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 " + (scratch / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
         if (std::system(command.c_str()) == 0)
         {
             setenv("LOCPATH", scratch.c_str(), 1);
@@ -181,7 +184,8 @@ TEST_F(FilePreferencesTest, FloatsReadBackIdenticalUnderACommaDecimalLocale)
     ScratchFolder localeFolder;
     {
         CommaLocale comma(localeFolder.Path());
-        ASSERT_TRUE(comma.Active()) << "no comma-decimal locale could be set (is the locales package installed?)";
+        ASSERT_TRUE(comma.Active())
+            << "no comma-decimal locale could be set (is the locales package installed?)";
         {
             FilePreferences prefs(File());
             for (size_t i = 0; i < std::size(FloatPatterns); ++i)
@@ -250,7 +254,8 @@ TEST_F(FilePreferencesTest, DecoderRejectsValuesItDoesNotWrite)
         EXPECT_FALSE(DecodePreferencesPayload(payload, &why).has_value()) << payload;
         EXPECT_FALSE(why.empty()) << payload;
     }
-    const auto good = DecodePreferencesPayload(R"({"a":{"int":-5},"b":{"float":"3f800000"},"c":{"string":""}})");
+    const auto good =
+        DecodePreferencesPayload(R"({"a":{"int":-5},"b":{"float":"3f800000"},"c":{"string":""}})");
     ASSERT_TRUE(good.has_value());
     EXPECT_EQ(std::get<int32_t>(good->at("a")), -5);
     EXPECT_EQ(std::get<float>(good->at("b")), 1.0f);

@@ -1,13 +1,12 @@
 #include "engine/stores/JsonSaveFile.h"
+
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <bit>
+#include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace tl::test
 {
@@ -67,7 +66,8 @@ TEST_F(JsonSaveFileTest, CacheServesReadsAndWritesUntilStored)
     JsonSaveFile reopened(Path());
     ASSERT_TRUE(reopened.LoadCache());
     EXPECT_EQ(reopened.GetRecord("PLAYER_SPEED", Cache), level);
-    EXPECT_EQ(reopened.GetKeys(Cache), (std::vector<std::string>{"DUMMY_KEY_FOR_BOOTSTRAPPING_DB", "PLAYER_SPEED"}));
+    EXPECT_EQ(reopened.GetKeys(Cache),
+              (std::vector<std::string>{"DUMMY_KEY_FOR_BOOTSTRAPPING_DB", "PLAYER_SPEED"}));
 }
 
 TEST_F(JsonSaveFileTest, LoadCacheReplacesTheCacheOrLeavesItWhenThereIsNoFile)
@@ -112,7 +112,8 @@ TEST_F(JsonSaveFileTest, RecordsAreWrittenAndReadWhole)
 TEST_F(JsonSaveFileTest, NonFiniteFloatFieldsAreWrittenAsAbsent)
 {
     JsonSaveFile save(Path());
-    save.SetRecord("r", SaveRecord().SetFloat("nan", std::numeric_limits<float>::quiet_NaN()).SetInt("kept", 1), File);
+    save.SetRecord(
+        "r", SaveRecord().SetFloat("nan", std::numeric_limits<float>::quiet_NaN()).SetInt("kept", 1), File);
     const std::optional<SaveRecord> read = save.GetRecord("r", File);
     ASSERT_TRUE(read.has_value());
     EXPECT_FALSE(read->Has("nan"));

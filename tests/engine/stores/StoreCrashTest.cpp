@@ -5,11 +5,9 @@
 #include "tests/engine/stores/CrashingStoreIo.h"
 #include "tests/support/ScratchFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace tl::test
@@ -43,7 +41,8 @@ struct PreferencesCase
         FilePreferences prefs(file, options);
         std::string out;
         for (const auto& [key, value] : prefs.Values())
-            out += fmt::format("{}={};", key, std::visit([](const auto& v) { return fmt::format("{}", v); }, value));
+            out += fmt::format("{}={};", key,
+                               std::visit([](const auto& v) { return fmt::format("{}", v); }, value));
         return out;
     }
 };
@@ -125,7 +124,8 @@ TYPED_TEST(StoreCrashTest, CrashAtAnyStepOfASaveLeavesTheOldOrTheNewContent)
     ASSERT_NE(before, after);
     ASSERT_GE(steps, 6) << "create, write, sync, close, rename, rename, folder sync";
 
-    const CrashModel models[] = {CrashModel::ProcessDies, CrashModel::PowerCutZeroes, CrashModel::PowerCutTruncates};
+    const CrashModel models[] = {CrashModel::ProcessDies, CrashModel::PowerCutZeroes,
+                                 CrashModel::PowerCutTruncates};
     int crashes = 0;
     // The last round crashes after the save has returned: then only the new content will do.
     for (int step = 0; step <= steps; ++step)
@@ -260,9 +260,10 @@ TYPED_TEST(StoreDamageTest, ZeroesAndGarbageFallBackToTheGoodCopyOrToDefaults)
         c = static_cast<char>(random());
     const std::string zeroes(this->m_Reference.size(), '\0');
     // Valid JSON in a valid envelope, but not what the store writes.
-    const std::string wrongShape = EncodeStoreFile(
-        TypeParam::FileName == std::string_view("preferences.json") ? "timberloop-preferences" : JsonSaveFile::Format,
-        "[1,2,3]");
+    const std::string wrongShape =
+        EncodeStoreFile(TypeParam::FileName == std::string_view("preferences.json") ? "timberloop-preferences"
+                                                                                    : JsonSaveFile::Format,
+                        "[1,2,3]");
     const std::string otherStore = EncodeStoreFile("timberloop-other", "{}");
 
     for (bool withBackup : {true, false})

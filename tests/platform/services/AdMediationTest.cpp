@@ -1,7 +1,6 @@
 #include "platform/services/AdMediation.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -55,11 +54,12 @@ TEST(AdCallbackListTest, HandlersMayConnectAndDisconnectWhileRaised)
     std::vector<std::string> calls;
     AdConnection late;
     AdConnection second;
-    AdConnection first = list.Connect({[&](int) {
-        calls.push_back("first");
-        second.Disconnect();
-        late = list.Connect({[&](int) { calls.push_back("late"); }});
-    }});
+    AdConnection first = list.Connect({[&](int)
+                                       {
+                                           calls.push_back("first");
+                                           second.Disconnect();
+                                           late = list.Connect({[&](int) { calls.push_back("late"); }});
+                                       }});
     second = list.Connect({[&](int) { calls.push_back("second"); }});
     list.Raise(&Callbacks::hit, 0);
     EXPECT_EQ(calls, std::vector<std::string>{"first"}) << "removed skipped, added waits for the next raise";

@@ -1,7 +1,6 @@
 #include "platform/services/Settings.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace tl::test
@@ -10,7 +9,10 @@ namespace
 {
 
 template <class T>
-concept Streamable = requires(std::ostream& out, const T& value) { out << value; };
+concept Streamable = requires(std::ostream& out, const T& value)
+{
+    out << value;
+};
 
 // A secret that could be streamed could reach a log line through Log::Info(secret).
 static_assert(!Streamable<Secret>);
