@@ -32,6 +32,11 @@ int BenchCommand(const CommonOptions& options, const std::vector<std::string>& b
 int BalanceCommand(const CommonOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
 
+/// The game's content folder: $TIMBERLOOP_CONTENT when set, else the first content/ folder with a
+/// build.json found upwards from the working directory, else from the executable's folder. Empty
+/// when there is none.
+std::filesystem::path DefaultContentFolder();
+
 /// Prints that `command` is not available yet and returns 2.
 int NotYetAvailable(const std::string& command);
 
