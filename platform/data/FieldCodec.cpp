@@ -21,14 +21,17 @@ bool Expected(DataErrors& errors, const DataPath& at, std::string_view what, con
     return false;
 }
 
+// Below this a double rounds to a finite float: halfway between the largest float and 2^128.
+const double g_FloatLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+
 // A float read from a number of the file; checked as a double, since narrowing a value beyond the
-// float range is undefined.
+// float range is undefined. The shortest text of the largest float lies a hair above it.
 bool ReadFloat(const DataValue& value, float& out)
 {
     if (!value.IsNumber())
         return false;
     double v = value.AsNumber();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+    if (!(std::abs(v) < g_FloatLimit))
         return false;
     out = static_cast<float>(v);
     return true;

@@ -47,7 +47,7 @@ TEST_F(RoundTrip, EveryFieldKindSurvivesWriteThenRead)
     k.m_Double = 0.1 + 1e-17;
     k.m_String = "B\xC3\xBC" "cher \"quoted\"\n";
     k.m_Fruit = Fruit::PLUM;
-    k.m_Vector2 = {-0.0f, 3.4e38f};
+    k.m_Vector2 = {-0.0f, std::numeric_limits<float>::max()};
     k.m_Vector3 = {1e-7f, -3.0f, 1e10f};
     k.m_Quaternion = Quaternion::Euler(10, 20, 30);
     k.m_Color = {0.1f, 0.2f, 0.3f, 0.4f};
@@ -166,6 +166,7 @@ TEST(FieldSpellings, EachAcceptedSpellingGivesItsValue)
     EXPECT_EQ(ReadAs<Color>("\"#00ff00\""), Color(0, 1, 0, 1));
     EXPECT_EQ(ReadAs<Color>("[0.5, 0.25, 0]"), Color(0.5f, 0.25f, 0, 1));
     EXPECT_EQ(ReadAs<float>("3"), 3.0f) << "a whole number is a number too";
+    EXPECT_EQ(ReadAs<float>("3.4028235e38"), std::numeric_limits<float>::max()) << "the shortest text of the largest float";
     EXPECT_EQ(ReadAs<double>("-1.5e300"), -1.5e300);
     EXPECT_EQ(ReadAs<std::vector<int>>("[]"), std::vector<int>{});
 }
@@ -192,6 +193,7 @@ TEST(FieldSpellings, AWrongValueNamesWhatWasExpected)
         {reader((int*)nullptr), "-2147483649", "-2147483649 is out of range for an int"},
         {reader((float*)nullptr), "\"fast\"", "expected a number, not \"fast\""},
         {reader((float*)nullptr), "1e39", "1e+39 is out of range for a float"},
+        {reader((float*)nullptr), "3.4028236e38", "3.4028236e+38 is out of range for a float"},
         {reader((std::string*)nullptr), "{}", "expected a string, not an empty object"},
         {reader((Fruit*)nullptr), "1", "expected a Fruit name, not 1"},
         {reader((Fruit*)nullptr), "\"apple\"", "\"apple\" is not a Fruit (APPLE, PEAR, PLUM)"},
