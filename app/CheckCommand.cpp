@@ -1,5 +1,4 @@
 #include "app/Commands.h"
-
 #include "platform/data/ContentCheck.h"
 
 #include <cstdio>
@@ -30,9 +29,10 @@ int CheckCommand(const CommonOptions&, const std::vector<std::filesystem::path>&
         std::filesystem::path content = DefaultContentFolder();
         if (content.empty())
         {
-            std::fprintf(stderr, "timberloop check: no content folder found (a content/ folder with a build.json, "
-                                 "above the working directory or the executable); name one, or set "
-                                 "TIMBERLOOP_CONTENT\n");
+            std::fprintf(stderr,
+                         "timberloop check: no content folder found (a content/ folder with a build.json, "
+                         "above the working directory or the executable); name one, or set "
+                         "TIMBERLOOP_CONTENT\n");
             return 1;
         }
         targets.push_back(content);

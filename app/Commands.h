@@ -18,8 +18,8 @@ struct CommonOptions
 struct RunOptions
 {
     CommonOptions common;
-    int frames = 0;            ///< Frames to step; 0: run for `seconds` of game time.
-    double seconds = 600.0;    ///< Game time the autopilot plays.
+    int frames = 0;         ///< Frames to step; 0: run for `seconds` of game time.
+    double seconds = 600.0; ///< Game time the autopilot plays.
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.

@@ -14,7 +14,9 @@ class Asset
 {
 public:
     Asset() = default;
-    Asset(std::shared_ptr<const T> data, std::string name) : m_Data(std::move(data)), m_Name(std::move(name)) {}
+    Asset(std::shared_ptr<const T> data, std::string name) : m_Data(std::move(data)), m_Name(std::move(name))
+    {
+    }
 
     /// The record, or null when unset.
     const T* Get() const { return m_Data.get(); }

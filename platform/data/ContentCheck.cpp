@@ -45,7 +45,8 @@ void CheckRoot(const fs::path& root, std::vector<fs::path> files, CheckReport& r
     report.files += files.size();
 
     // Whatever a scene uses is checked first, so that its errors come once, under its own file.
-    auto reportWhy = [&](const fs::path& file, size_t before, const std::string& why) {
+    auto reportWhy = [&](const fs::path& file, size_t before, const std::string& why)
+    {
         if (errors.size() == before && !why.empty())
             errors.push_back({{library.FileLabel(file), {}, {}, {}}, why});
     };
@@ -93,7 +94,8 @@ fs::path ContentRootOf(const fs::path& file)
         if (folder == folder.parent_path())
             break;
     }
-    for (fs::path folder = absolute.parent_path(); folder != folder.parent_path(); folder = folder.parent_path())
+    for (fs::path folder = absolute.parent_path(); folder != folder.parent_path();
+         folder = folder.parent_path())
         if (folder.filename() == "scenes" || folder.filename() == "templates")
             return folder.parent_path();
     return absolute.parent_path();

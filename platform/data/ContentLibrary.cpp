@@ -15,8 +15,8 @@ constexpr std::string_view g_BuildFile = "build.json";
 
 bool IsNameCharacter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c == ' ';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ' ';
 }
 
 bool ReadText(const std::filesystem::path& path, std::string_view file, std::string& text, DataErrors& errors)
@@ -129,7 +129,10 @@ std::vector<std::string> ReadBuildList(const std::filesystem::path& root, DataEr
     return names;
 }
 
-ContentLibrary::ContentLibrary(World& world, std::filesystem::path root) : m_World(world), m_Root(std::move(root)) {}
+ContentLibrary::ContentLibrary(World& world, std::filesystem::path root)
+    : m_World(world), m_Root(std::move(root))
+{
+}
 
 ContentLibrary& ContentLibrary::Install(World& world, const std::filesystem::path& root, DataErrors& errors)
 {
@@ -137,18 +140,20 @@ ContentLibrary& ContentLibrary::Install(World& world, const std::filesystem::pat
     if (library == nullptr)
         library = &world.AddSystem<ContentLibrary>(world, root);
     else if (library->Root() != root)
-        Log::Warning("ContentLibrary: the world keeps its content folder ", library->Root().string(), ", not ",
-                     root.string());
+        Log::Warning("ContentLibrary: the world keeps its content folder ", library->Root().string(),
+                     ", not ", root.string());
 
     std::vector<SceneEntry> build;
     for (const std::string& name : ReadBuildList(library->Root(), errors))
     {
         std::filesystem::path file = std::filesystem::path("scenes") / (name + ".json");
-        build.push_back({name, [file](World& w, Scene&) {
+        build.push_back({name, [file](World& w, Scene&)
+                         {
                              ContentLibrary* content = w.GetSystem<ContentLibrary>();
                              if (content == nullptr)
                              {
-                                 Log::Error("LoadScene: the world has no content library to load ", file.string());
+                                 Log::Error("LoadScene: the world has no content library to load ",
+                                            file.string());
                                  return;
                              }
                              SceneLoadResult loaded = content->LoadSceneFile(file);

@@ -62,8 +62,8 @@ public:
     /// The designer asset called `name` (<name>.json), a record of the type the file names, loaded
     /// on first use. With `expected` set the file must hold that record type. Null when it cannot be
     /// had: `why` says why, and the errors of the asset's file are added to `errors` the first time.
-    std::shared_ptr<const void> GetAsset(std::string_view name, const RecordInfo* expected, DataErrors& errors,
-                                         std::string& why);
+    std::shared_ptr<const void> GetAsset(std::string_view name, const RecordInfo* expected,
+                                         DataErrors& errors, std::string& why);
     /// The asset as a record of type T, or an empty Asset (logging what went wrong).
     template <class T>
     Asset<T> GetAsset(std::string_view name);
@@ -109,7 +109,8 @@ private:
 /// Parses the JSON text of the content file `file` into `doc`; a syntax error is added to `errors`.
 bool ParseContent(std::string_view text, std::string_view file, DataValue& doc, DataErrors& errors);
 /// Reads and parses a content file; a missing or unreadable file is added to `errors` too.
-bool ReadContent(const std::filesystem::path& path, std::string_view file, DataValue& doc, DataErrors& errors);
+bool ReadContent(const std::filesystem::path& path, std::string_view file, DataValue& doc,
+                 DataErrors& errors);
 
 /// The scene names of <root>/build.json by build index (0 the start-up scene, 1-5 the levels);
 /// scene i is the file scenes/<name>.json. Errors are added to `errors` (and the list is then empty).
@@ -124,7 +125,8 @@ Asset<T> ContentLibrary::GetAsset(std::string_view name)
 {
     DataErrors errors;
     std::string why;
-    std::shared_ptr<const void> data = GetAsset(name, &TypeRegistry::Instance().DeclareRecordInfo(typeid(T)), errors, why);
+    std::shared_ptr<const void> data =
+        GetAsset(name, &TypeRegistry::Instance().DeclareRecordInfo(typeid(T)), errors, why);
     LogErrors(errors, why);
     if (data == nullptr)
         return {};

@@ -24,7 +24,10 @@ public:
 
     bool null() override { return Add(DataValue()); }
     bool boolean(bool value) override { return Add(DataValue(value)); }
-    bool number_integer(number_integer_t value) override { return Add(DataValue(static_cast<int64_t>(value))); }
+    bool number_integer(number_integer_t value) override
+    {
+        return Add(DataValue(static_cast<int64_t>(value)));
+    }
     bool number_unsigned(number_unsigned_t value) override
     {
         if (value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
@@ -187,7 +190,10 @@ DataValue& DataValue::Set(std::string key, DataValue value)
     return members.emplace_back(std::move(key), std::move(value)).second;
 }
 
-DataValue& DataValue::Append(DataValue value) { return Elements().emplace_back(std::move(value)); }
+DataValue& DataValue::Append(DataValue value)
+{
+    return Elements().emplace_back(std::move(value));
+}
 
 std::string DataValue::Describe() const
 {
@@ -245,7 +251,8 @@ DataParseResult ParseData(std::string_view text)
 
 std::string WriteData(const DataValue& value, int indent)
 {
-    std::string text = ToJson(value).dump(indent < 0 ? -1 : indent, ' ', false, OrderedJson::error_handler_t::replace);
+    std::string text =
+        ToJson(value).dump(indent < 0 ? -1 : indent, ' ', false, OrderedJson::error_handler_t::replace);
     if (indent >= 0)
         text += '\n';
     return text;

@@ -85,8 +85,8 @@ private:
 struct DataParseResult
 {
     DataValue value;
-    std::string error;   ///< Empty on success.
-    int line = 0;        ///< Where a syntax error is (1-based); 0 when the error has a pointer instead.
+    std::string error; ///< Empty on success.
+    int line = 0;      ///< Where a syntax error is (1-based); 0 when the error has a pointer instead.
     int column = 0;
     std::string pointer; ///< JSON pointer of a duplicate key or of too deep a nesting.
 

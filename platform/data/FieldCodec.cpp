@@ -13,7 +13,10 @@ namespace
 
 constexpr std::string_view g_AssetPrefix = "asset:";
 
-void Fail(DataErrors& errors, const DataPath& at, std::string message) { errors.push_back({at, std::move(message)}); }
+void Fail(DataErrors& errors, const DataPath& at, std::string message)
+{
+    errors.push_back({at, std::move(message)});
+}
 
 bool Expected(DataErrors& errors, const DataPath& at, std::string_view what, const DataValue& value)
 {
@@ -84,7 +87,10 @@ std::string ConstantList(const EnumInfo& info)
     return list;
 }
 
-const RecordInfo& RecordOf(const FieldType& type) { return *type.recordInfo(); }
+const RecordInfo& RecordOf(const FieldType& type)
+{
+    return *type.recordInfo();
+}
 
 std::string RecordName(const RecordInfo& record, const FieldType* type)
 {
@@ -93,8 +99,9 @@ std::string RecordName(const RecordInfo& record, const FieldType* type)
     return type != nullptr ? type->name : "record";
 }
 
-bool ReadRecordFields(const RecordInfo& record, std::string_view typeName, void* address, const DataValue& fields,
-                      const DataPath& at, ValueResolver& resolver, DataErrors& errors)
+bool ReadRecordFields(const RecordInfo& record, std::string_view typeName, void* address,
+                      const DataValue& fields, const DataPath& at, ValueResolver& resolver,
+                      DataErrors& errors)
 {
     if (!fields.IsObject())
         return Expected(errors, at, "an object of " + std::string(typeName) + " fields", fields);
@@ -153,7 +160,8 @@ bool ReadValue(const FieldType& type, void* address, const DataValue& value, con
     case FieldKind::Int:
         if (!value.IsInteger())
             return Expected(errors, at, "a whole number", value);
-        if (value.AsInteger() < std::numeric_limits<int>::min() || value.AsInteger() > std::numeric_limits<int>::max())
+        if (value.AsInteger() < std::numeric_limits<int>::min() ||
+            value.AsInteger() > std::numeric_limits<int>::max())
         {
             Fail(errors, at, value.Describe() + " is out of range for an int");
             return false;
@@ -230,7 +238,8 @@ bool ReadValue(const FieldType& type, void* address, const DataValue& value, con
         }
         if (!ReadFloats(value, 4, q))
             return Expected(errors, at, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", value);
-        double length = std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
+        double length =
+            std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
         if (!(length > 1e-6))
         {
             Fail(errors, at, "the quaternion " + value.Describe() + " has no length and is no rotation");
@@ -305,7 +314,8 @@ bool ReadValue(const FieldType& type, void* address, const DataValue& value, con
         }
         else if (elements.size() != type.size(address))
         {
-            Fail(errors, at, "expected a list of " + std::to_string(type.size(address)) + ", not " + value.Describe());
+            Fail(errors, at,
+                 "expected a list of " + std::to_string(type.size(address)) + ", not " + value.Describe());
             return false;
         }
         bool ok = true;
@@ -318,8 +328,8 @@ bool ReadValue(const FieldType& type, void* address, const DataValue& value, con
         return ok;
     }
     case FieldKind::Record:
-        return ReadRecordFields(RecordOf(type), RecordName(RecordOf(type), &type), address, value, at, resolver,
-                                errors);
+        return ReadRecordFields(RecordOf(type), RecordName(RecordOf(type), &type), address, value, at,
+                                resolver, errors);
     }
     Fail(errors, at, "a field of kind " + type.name + " cannot be read");
     return false;
@@ -343,7 +353,8 @@ bool ReadFields(Component& component, const DataValue& fields, const DataPath& a
             ok = false;
             continue;
         }
-        ok = ReadValue(*field->type, field->address(static_cast<void*>(&component)), value, inner, resolver, errors) &&
+        ok = ReadValue(*field->type, field->address(static_cast<void*>(&component)), value, inner, resolver,
+                       errors) &&
              ok;
     }
     return ok;

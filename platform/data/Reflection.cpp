@@ -126,7 +126,10 @@ EnumInfo& TypeRegistry::DeclareEnum(std::type_index type)
 
 void TypeRegistry::NameEnum(EnumInfo& info) { m_EnumsByName[info.name] = &info; }
 
-std::vector<FieldInfo>& TypeRegistry::DeclareRecord(std::type_index type) { return DeclareRecordInfo(type).fields; }
+std::vector<FieldInfo>& TypeRegistry::DeclareRecord(std::type_index type)
+{
+    return DeclareRecordInfo(type).fields;
+}
 
 RecordInfo& TypeRegistry::DeclareRecordInfo(std::type_index type)
 {

@@ -257,7 +257,9 @@ public:
     RecordBuilder& Field(std::string name, M R::*member)
     {
         m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
-                                 [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); }});
+                                 [member](void* owner) -> void* {
+                                     return &(static_cast<R*>(owner)->*member);
+                                 }});
         return *this;
     }
 

@@ -41,7 +41,9 @@ struct FieldTypeTraits
             t.kind = FieldKind::Record;
             t.name = DemangledName(typeid(M));
             t.recordFields = &TypeRegistry::Instance().DeclareRecord(typeid(M));
-            t.recordInfo = []() -> const RecordInfo* { return &TypeRegistry::Instance().DeclareRecordInfo(typeid(M)); };
+            t.recordInfo = []() -> const RecordInfo* {
+                return &TypeRegistry::Instance().DeclareRecordInfo(typeid(M));
+            };
         }
         return t;
     }
@@ -176,11 +178,18 @@ struct FieldTypeTraits<Asset<R>>
         if (record.make == nullptr)
             record.make = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
         t.recordFields = &record.fields;
-        t.recordInfo = []() -> const RecordInfo* { return &TypeRegistry::Instance().DeclareRecordInfo(typeid(R)); };
-        t.getAsset = [](const void* asset) -> const void* { return static_cast<const Asset<R>*>(asset)->Get(); };
-        t.assetName = [](const void* asset) -> const std::string& { return static_cast<const Asset<R>*>(asset)->Name(); };
+        t.recordInfo = []() -> const RecordInfo* {
+            return &TypeRegistry::Instance().DeclareRecordInfo(typeid(R));
+        };
+        t.getAsset = [](const void* asset) -> const void* {
+            return static_cast<const Asset<R>*>(asset)->Get();
+        };
+        t.assetName = [](const void* asset) -> const std::string& {
+            return static_cast<const Asset<R>*>(asset)->Name();
+        };
         t.setAsset = [](void* asset, std::shared_ptr<const void> data, std::string name) {
-            *static_cast<Asset<R>*>(asset) = Asset<R>(std::static_pointer_cast<const R>(std::move(data)), std::move(name));
+            *static_cast<Asset<R>*>(asset) =
+                Asset<R>(std::static_pointer_cast<const R>(std::move(data)), std::move(name));
         };
         return t;
     }

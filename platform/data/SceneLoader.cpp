@@ -29,13 +29,14 @@ bool IsId(std::string_view id)
     if (id.empty())
         return false;
     for (char c : id)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-' || c == '.'))
             return false;
     return true;
 }
 
-void CheckKeys(const DataValue& entry, const Keys& keys, const DataPath& at, std::string_view what, DataErrors& errors)
+void CheckKeys(const DataValue& entry, const Keys& keys, const DataPath& at, std::string_view what,
+               DataErrors& errors)
 {
     for (const auto& [key, value] : entry.Members())
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
@@ -43,7 +44,8 @@ void CheckKeys(const DataValue& entry, const Keys& keys, const DataPath& at, std
             std::string known;
             for (std::string_view k : keys)
                 known += (known.empty() ? "" : ", ") + std::string(k);
-            errors.push_back({at.Child(key), "unknown key \"" + key + "\" (" + std::string(what) + " has " + known + ")"});
+            errors.push_back(
+                {at.Child(key), "unknown key \"" + key + "\" (" + std::string(what) + " has " + known + ")"});
         }
 }
 
@@ -117,7 +119,8 @@ public:
             return why;
         return AssignReference(*root, {}, type, ref, "template \"" + name + "\"");
     }
-    std::shared_ptr<const void> ResolveAsset(std::string_view name, const FieldType& type, std::string& error) override
+    std::shared_ptr<const void> ResolveAsset(std::string_view name, const FieldType& type,
+                                             std::string& error) override
     {
         return m_Library.GetAsset(name, type.recordInfo(), m_Errors, error);
     }
@@ -138,7 +141,8 @@ public:
     }
 
     // Pass one: the object, its id, properties and components, then its children.
-    GameObject* ReadObject(const DataValue& entry, DataPath at, Transform* parent, const std::string& defaultName)
+    GameObject* ReadObject(const DataValue& entry, DataPath at, Transform* parent,
+                           const std::string& defaultName)
     {
         if (!entry.IsObject())
         {
@@ -151,7 +155,8 @@ public:
             if (idValue->IsString() && IsId(idValue->AsString()))
                 id = idValue->AsString();
             else
-                Fail(at.Child("id"), "expected an id (letters, digits, '_', '-', '.'), not " + idValue->Describe());
+                Fail(at.Child("id"),
+                     "expected an id (letters, digits, '_', '-', '.'), not " + idValue->Describe());
         }
         at.object = Label(id, entry);
         CheckKeys(entry, g_ObjectKeys, at, "an object", m_Errors);
@@ -170,7 +175,8 @@ public:
             if (parent != nullptr)
                 object->GetTransform().SetParent(parent, false);
             if (entry.Find("overrides") != nullptr)
-                Fail(at.Child("overrides"), "only a template instance (an object with \"template\") has overrides");
+                Fail(at.Child("overrides"),
+                     "only a template instance (an object with \"template\") has overrides");
         }
         if (object == nullptr)
             return nullptr;
@@ -198,7 +204,8 @@ public:
                 Fail(at.Child("children"), "expected a list of object entries, not " + children->Describe());
             else
                 for (size_t i = 0; i < children->Elements().size(); ++i)
-                    ReadObject(children->Elements()[i], DataPath{at.file, at.Child("children").Child(i).pointer, {}, {}},
+                    ReadObject(children->Elements()[i],
+                               DataPath{at.file, at.Child("children").Child(i).pointer, {}, {}},
                                &object->GetTransform(), "GameObject");
         }
         return object;
@@ -252,18 +259,22 @@ public:
             std::string_view body = text.substr(1);
             size_t colon = body.find(':');
             std::string_view id = body.substr(0, colon);
-            std::string_view typeName = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+            std::string_view typeName =
+                colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
             if (colon != std::string_view::npos && typeName.empty())
                 return "\"" + std::string(text) + "\" has no component type after ':'";
             auto it = m_Ids.find(id);
             if (it == m_Ids.end())
                 return "no object has the id \"" + std::string(id) + "\"";
-            return AssignReference(*it->second.object, typeName, type, ref, "object \"" + std::string(id) + "\"");
+            return AssignReference(*it->second.object, typeName, type, ref,
+                                   "object \"" + std::string(id) + "\"");
         }
-        return "\"" + std::string(text) + "\" is not a reference (\"@id\", \"@id:Type\" or \"template:name\")";
+        return "\"" + std::string(text) +
+               "\" is not a reference (\"@id\", \"@id:Type\" or \"template:name\")";
     }
 
-    std::shared_ptr<const void> ResolveAsset(std::string_view name, const FieldType& type, std::string& error) override
+    std::shared_ptr<const void> ResolveAsset(std::string_view name, const FieldType& type,
+                                             std::string& error) override
     {
         return m_Library.GetAsset(name, type.recordInfo(), m_Errors, error);
     }
@@ -307,7 +318,8 @@ private:
             return nullptr;
         }
         const std::string& name = templateName.AsString();
-        if (const TemplateEntry* known = m_Library.FindTemplate(name); known != nullptr && known->state == LoadState::Loading)
+        if (const TemplateEntry* known = m_Library.FindTemplate(name);
+            known != nullptr && known->state == LoadState::Loading)
         {
             Fail(at.Child("template"), "template \"" + name + "\" contains itself");
             return nullptr;
@@ -325,7 +337,8 @@ private:
         Transform& t = clone.GetTransform();
         if (parent != nullptr)
             t.SetParent(parent, false);
-        t.SetLocalPositionAndRotation(source->GetTransform().GetLocalPosition(), source->GetTransform().GetLocalRotation());
+        t.SetLocalPositionAndRotation(source->GetTransform().GetLocalPosition(),
+                                      source->GetTransform().GetLocalRotation());
         t.SetLocalScale(source->GetTransform().GetLocalScale());
         return &clone;
     }
@@ -334,8 +347,9 @@ private:
     {
         auto [it, inserted] = m_Ids.emplace(id, IdEntry{&object, at.pointer});
         if (!inserted)
-            Fail(at.Child("id"), "duplicate id \"" + id + "\" (first at " +
-                                     (it->second.pointer.empty() ? std::string("the root") : it->second.pointer) + ")");
+            Fail(at.Child("id"),
+                 "duplicate id \"" + id + "\" (first at " +
+                     (it->second.pointer.empty() ? std::string("the root") : it->second.pointer) + ")");
         return inserted;
     }
 
@@ -382,7 +396,8 @@ private:
             return;
         }
         CheckKeys(value, g_TransformKeys, at, "a transform", m_Errors);
-        auto read = [&](const char* key, const FieldType& type, void* out) {
+        auto read = [&](const char* key, const FieldType& type, void* out)
+        {
             const DataValue* part = value.Find(key);
             if (part == nullptr)
                 return false;
@@ -393,7 +408,9 @@ private:
         Vector3 position = transform.GetLocalPosition();
         Quaternion rotation = transform.GetLocalRotation();
         Vector3 scale = transform.GetLocalScale();
-        if (read("position", FieldTypeOf<Vector3>(), &position) | read("rotation", FieldTypeOf<Quaternion>(), &rotation))
+        const bool moved = read("position", FieldTypeOf<Vector3>(), &position);
+        const bool turned = read("rotation", FieldTypeOf<Quaternion>(), &rotation);
+        if (moved || turned)
             transform.SetLocalPositionAndRotation(position, rotation);
         if (read("scale", FieldTypeOf<Vector3>(), &scale))
             transform.SetLocalScale(scale);
@@ -413,7 +430,8 @@ private:
             DataPath entryAt = at.Child(i);
             if (!entry.IsObject())
             {
-                Fail(entryAt, "expected a component {\"type\": ..., \"fields\": {...}}, not " + entry.Describe());
+                Fail(entryAt,
+                     "expected a component {\"type\": ..., \"fields\": {...}}, not " + entry.Describe());
                 continue;
             }
             CheckKeys(entry, g_ComponentKeys, entryAt, "a component", m_Errors);
@@ -436,7 +454,8 @@ private:
             }
             if (type == &TypeOf<Transform>())
             {
-                Fail(entryAt.Child("type"), "the transform is set with the object's \"transform\", not as a component");
+                Fail(entryAt.Child("type"),
+                     "the transform is set with the object's \"transform\", not as a component");
                 continue;
             }
             Component* component = nullptr;
@@ -452,7 +471,8 @@ private:
             {
                 if (type->add == nullptr)
                 {
-                    Fail(entryAt.Child("type"), type->name + " cannot be added (it is abstract or has no default constructor)");
+                    Fail(entryAt.Child("type"),
+                         type->name + " cannot be added (it is abstract or has no default constructor)");
                     continue;
                 }
                 component = object.AddComponent(*type);
@@ -464,7 +484,8 @@ private:
                 if (!enabled->IsBool())
                     Fail(entryAt.Child("enabled"), "expected true or false, not " + enabled->Describe());
                 else if (behaviour == nullptr)
-                    Fail(entryAt.Child("enabled"), type->name + " is not a behaviour and has no enabled flag");
+                    Fail(entryAt.Child("enabled"),
+                         type->name + " is not a behaviour and has no enabled flag");
                 else
                     behaviour->SetEnabled(enabled->AsBool());
             }
@@ -484,13 +505,15 @@ private:
         for (const auto& [innerId, entry] : overrides.Members())
         {
             DataPath innerAt = at.Child(innerId);
-            innerAt.object = id.empty() ? "\"" + innerId + "\" of an instance of template \"" + templateName.AsString() + "\""
+            innerAt.object = id.empty() ? "\"" + innerId + "\" of an instance of template \"" +
+                                              templateName.AsString() + "\""
                                         : "\"" + id + "/" + innerId + "\"";
             auto it = original.ids.find(innerId);
             GameObject* inner = it == original.ids.end() ? nullptr : Follow(instance, it->second);
             if (inner == nullptr)
             {
-                Fail(innerAt, "template \"" + templateName.AsString() + "\" has no object with the id \"" + innerId + "\"");
+                Fail(innerAt, "template \"" + templateName.AsString() + "\" has no object with the id \"" +
+                                  innerId + "\"");
                 continue;
             }
             if (!entry.IsObject())
@@ -579,7 +602,8 @@ void ContentLibrary::LoadTemplate(TemplateEntry& entry, std::string_view name, D
     m_World.EndBatch();
 }
 
-void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, const RecordInfo* expected, DataErrors& errors)
+void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, const RecordInfo* expected,
+                               DataErrors& errors)
 {
     const std::string file = std::string(name) + ".json";
     const std::filesystem::path path = m_Root / file;

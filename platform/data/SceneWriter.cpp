@@ -46,13 +46,15 @@ public:
     std::string ReferenceText(const Object& target, const FieldType& type) override
     {
         const auto* component = dynamic_cast<const Component*>(&target);
-        const auto* object = component != nullptr ? &component->GetGameObject() : dynamic_cast<const GameObject*>(&target);
+        const auto* object =
+            component != nullptr ? &component->GetGameObject() : dynamic_cast<const GameObject*>(&target);
         if (object == nullptr)
             return {};
         auto it = m_Ids.find(object);
         if (it == m_Ids.end())
         {
-            std::string_view name = m_Library != nullptr ? m_Library->TemplateName(*object) : std::string_view();
+            std::string_view name =
+                m_Library != nullptr ? m_Library->TemplateName(*object) : std::string_view();
             return name.empty() ? std::string() : "template:" + std::string(name);
         }
         if (component == nullptr || type.refTarget() == nullptr)
@@ -101,7 +103,8 @@ DataValue WriteObject(const GameObject& object, SceneNamer& namer)
             continue;
         DataValue c = DataValue::MakeObject();
         c.Set("type", type.name);
-        if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get()); behaviour && !behaviour->IsEnabled())
+        if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+            behaviour && !behaviour->IsEnabled())
             c.Set("enabled", false);
         DataValue fields = WriteFields(*component, namer);
         if (!fields.Members().empty())

@@ -1,9 +1,9 @@
 #include "platform/data/ContentCheck.h"
+
 #include "tests/platform/data/DataTestTypes.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace tl::test
 {
@@ -12,9 +12,9 @@ namespace
 
 size_t CountContaining(const DataErrors& errors, std::string_view text)
 {
-    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(), [&](const DataError& e) {
-        return e.ToString().find(text) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(errors.begin(), errors.end(),
+                                             [&](const DataError& e)
+                                             { return e.ToString().find(text) != std::string::npos; }));
 }
 
 TEST(ContentCheck, ValidContentHasNoErrors)

@@ -40,14 +40,21 @@ TL_REGISTER(EveryKind)
         .Field("m_Catalogue", &EveryKind::m_Catalogue);
 }
 
-TL_REGISTER(Probe) { type.Base<Behaviour>().Field("m_Crate", &Probe::m_Crate).Field("m_Value", &Probe::m_Value); }
+TL_REGISTER(Probe)
+{
+    type.Base<Behaviour>().Field("m_Crate", &Probe::m_Crate).Field("m_Value", &Probe::m_Value);
+}
 
-TL_REGISTER(AbstractPart) { type.Base<Behaviour>(); }
+TL_REGISTER(AbstractPart)
+{
+    type.Base<Behaviour>();
+}
 
 namespace
 {
 
-[[maybe_unused]] const bool g_Registered = [] {
+[[maybe_unused]] const bool g_Registered = []
+{
     RegisterEnum<Fruit>("Fruit", {{"APPLE", Fruit::APPLE}, {"PEAR", Fruit::PEAR}, {"PLUM", Fruit::PLUM}});
     RecordBuilder<Price>()
         .Field("coins", &Price::coins)
@@ -68,8 +75,14 @@ namespace
 
 } // namespace
 
-std::filesystem::path FixtureRoot() { return std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "tests/platform/data/fixtures/content"; }
+std::filesystem::path FixtureRoot()
+{
+    return std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "tests/platform/data/fixtures/content";
+}
 
-std::filesystem::path BrokenRoot() { return FixtureRoot().parent_path() / "broken"; }
+std::filesystem::path BrokenRoot()
+{
+    return FixtureRoot().parent_path() / "broken";
+}
 
 } // namespace tl::test

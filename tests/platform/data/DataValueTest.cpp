@@ -1,7 +1,6 @@
 #include "platform/data/DataValue.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 
@@ -19,11 +18,8 @@ TEST(DataValue, SyntaxErrorsGiveTheLineAndColumn)
         int column;
     };
     const Case cases[] = {
-        {"{\"a\": 1,}", 1, 9},
-        {"{\n  \"a\": [1, 2\n}", 3, 1},
-        {"", 1, 1},
-        {"[1]\n  x", 2, 3},
-        {"{\"a\": tru}", 1, 10}, // where the literal breaks off
+        {"{\"a\": 1,}", 1, 9}, {"{\n  \"a\": [1, 2\n}", 3, 1}, {"", 1, 1},
+        {"[1]\n  x", 2, 3},    {"{\"a\": tru}", 1, 10}, // where the literal breaks off
     };
     for (const Case& c : cases)
     {
@@ -37,7 +33,8 @@ TEST(DataValue, SyntaxErrorsGiveTheLineAndColumn)
 
 TEST(DataValue, DuplicateKeysAndDeepNestingAreRefusedWhereTheyOccur)
 {
-    DataParseResult duplicate = ParseData(R"({"objects": [{"id": "a"}, {"id": "b", "name": "x", "id": "c"}]})");
+    DataParseResult duplicate =
+        ParseData(R"({"objects": [{"id": "a"}, {"id": "b", "name": "x", "id": "c"}]})");
     ASSERT_FALSE(duplicate.Ok());
     EXPECT_EQ(duplicate.error, "duplicate key \"id\"");
     EXPECT_EQ(duplicate.pointer, "/objects/1/id");

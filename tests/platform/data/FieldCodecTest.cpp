@@ -1,12 +1,12 @@
-#include "platform/data/ContentLibrary.h"
 #include "platform/data/FieldCodec.h"
+
+#include "platform/data/ContentLibrary.h"
 #include "platform/data/SceneWriter.h"
 #include "tests/platform/data/DataTestTypes.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace tl::test
@@ -45,7 +45,8 @@ TEST_F(RoundTrip, EveryFieldKindSurvivesWriteThenRead)
     k.m_Int = std::numeric_limits<int>::min();
     k.m_Float = 0.1f;
     k.m_Double = 0.1 + 1e-17;
-    k.m_String = "B\xC3\xBC" "cher \"quoted\"\n";
+    k.m_String = "B\xC3\xBC"
+                 "cher \"quoted\"\n";
     k.m_Fruit = Fruit::PLUM;
     k.m_Vector2 = {-0.0f, std::numeric_limits<float>::max()};
     k.m_Vector3 = {1e-7f, -3.0f, 1e10f};
@@ -59,7 +60,8 @@ TEST_F(RoundTrip, EveryFieldKindSurvivesWriteThenRead)
     k.m_Ints = {-1, 0, std::numeric_limits<int>::max()};
     k.m_Floats = {0.5f, -1.25f, 1.0f / 3.0f};
     k.m_Crates = {Ref<Crate>(targetCrate), nullptr};
-    k.m_Shelves = {Shelf{"top", Price{3, 0.75f, Fruit::PEAR, {4, 5}}, {1.0f, 2.0f}, Ref<GameObject>(other)}, Shelf{}};
+    k.m_Shelves = {Shelf{"top", Price{3, 0.75f, Fruit::PEAR, {4, 5}}, {1.0f, 2.0f}, Ref<GameObject>(other)},
+                   Shelf{}};
     k.m_Price = Price{9, 2.0f, Fruit::PLUM, {}};
     k.m_Catalogue = content.GetAsset<Catalogue>("catalogue");
     ASSERT_TRUE(k.m_Catalogue);
@@ -124,9 +126,11 @@ TEST_F(RoundTrip, RotationsAreWrittenAsEulerDegreesAndReadBack)
 {
     GameObject& turned = w.Create("Turned");
     turned.GetTransform().SetLocalEulerAngles({30, 45, 60});
-    SceneLoadResult loaded = content.LoadSceneText(WriteData(WriteSceneData({&turned}, &content)), "turned.json");
+    SceneLoadResult loaded =
+        content.LoadSceneText(WriteData(WriteSceneData({&turned}, &content)), "turned.json");
     ASSERT_TRUE(loaded.Ok()) << ToString(loaded.errors);
-    EXPECT_NEAR(Quaternion::Angle(loaded.roots[0]->GetTransform().GetLocalRotation(), turned.GetTransform().GetLocalRotation()),
+    EXPECT_NEAR(Quaternion::Angle(loaded.roots[0]->GetTransform().GetLocalRotation(),
+                                  turned.GetTransform().GetLocalRotation()),
                 0.0f, 1e-2f);
 }
 
@@ -134,7 +138,10 @@ TEST_F(RoundTrip, RotationsAreWrittenAsEulerDegreesAndReadBack)
 class NoObjects : public ValueResolver
 {
 public:
-    std::string ResolveReference(std::string_view, const FieldType&, void*) override { return "no objects here"; }
+    std::string ResolveReference(std::string_view, const FieldType&, void*) override
+    {
+        return "no objects here";
+    }
     std::shared_ptr<const void> ResolveAsset(std::string_view, const FieldType&, std::string& error) override
     {
         error = "no assets here";
@@ -150,7 +157,8 @@ M ReadAs(const char* json)
     M value{};
     NoObjects resolver;
     DataErrors errors;
-    EXPECT_TRUE(ReadValue(FieldTypeOf<M>(), &value, parsed.value, DataPath{"t.json", {}, {}, {}}, resolver, errors))
+    EXPECT_TRUE(
+        ReadValue(FieldTypeOf<M>(), &value, parsed.value, DataPath{"t.json", {}, {}, {}}, resolver, errors))
         << json << ": " << ToString(errors);
     return value;
 }
@@ -166,7 +174,8 @@ TEST(FieldSpellings, EachAcceptedSpellingGivesItsValue)
     EXPECT_EQ(ReadAs<Color>("\"#00ff00\""), Color(0, 1, 0, 1));
     EXPECT_EQ(ReadAs<Color>("[0.5, 0.25, 0]"), Color(0.5f, 0.25f, 0, 1));
     EXPECT_EQ(ReadAs<float>("3"), 3.0f) << "a whole number is a number too";
-    EXPECT_EQ(ReadAs<float>("3.4028235e38"), std::numeric_limits<float>::max()) << "the shortest text of the largest float";
+    EXPECT_EQ(ReadAs<float>("3.4028235e38"), std::numeric_limits<float>::max())
+        << "the shortest text of the largest float";
     EXPECT_EQ(ReadAs<double>("-1.5e300"), -1.5e300);
     EXPECT_EQ(ReadAs<std::vector<int>>("[]"), std::vector<int>{});
 }
@@ -179,9 +188,11 @@ TEST(FieldSpellings, AWrongValueNamesWhatWasExpected)
         const char* json;
         const char* message;
     };
-    auto reader = [](auto* sample) {
+    auto reader = [](auto* sample)
+    {
         using M = std::remove_pointer_t<decltype(sample)>;
-        return [](const DataValue& v, DataErrors& errors) {
+        return [](const DataValue& v, DataErrors& errors)
+        {
             M value{};
             NoObjects resolver;
             return ReadValue(FieldTypeOf<M>(), &value, v, DataPath{"t.json", "/v", {}, {}}, resolver, errors);
@@ -201,12 +212,15 @@ TEST(FieldSpellings, AWrongValueNamesWhatWasExpected)
         {reader((Vector3*)nullptr), "[1, \"2\", 3]", "expected [x, y, z], not a list of 3"},
         {reader((Quaternion*)nullptr), "[1, 2]",
          "expected Euler angles [x, y, z] or a quaternion [x, y, z, w], not a list of 2"},
-        {reader((Quaternion*)nullptr), "[0, 0, 0, 0]", "the quaternion a list of 4 has no length and is no rotation"},
+        {reader((Quaternion*)nullptr), "[0, 0, 0, 0]",
+         "the quaternion a list of 4 has no length and is no rotation"},
         {reader((Color*)nullptr), "\"red\"",
          "expected [r, g, b], [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\", not \"red\""},
-        {reader((Ref<GameObject>*)nullptr), "5", "expected \"@id\", \"@id:Type\", \"template:name\" or null, not 5"},
+        {reader((Ref<GameObject>*)nullptr), "5",
+         "expected \"@id\", \"@id:Type\", \"template:name\" or null, not 5"},
         {reader((Ref<GameObject>*)nullptr), "\"@x\"", "no objects here"},
-        {reader((Asset<Catalogue>*)nullptr), "\"catalogue\"", "expected \"asset:name\" or null, not \"catalogue\""},
+        {reader((Asset<Catalogue>*)nullptr), "\"catalogue\"",
+         "expected \"asset:name\" or null, not \"catalogue\""},
         {reader((std::vector<int>*)nullptr), "{\"a\": 1}", "expected a list, not an object"},
         {reader((std::array<float, 3>*)nullptr), "[1, 2]", "expected a list of 3, not a list of 2"},
         {reader((Price*)nullptr), "[]", "expected an object of Price fields, not an empty list"},
@@ -233,10 +247,11 @@ TEST(FieldSpellings, ErrorsInsideListsAndRecordsNameTheElementAndField)
     EXPECT_FALSE(ReadValue(FieldTypeOf<std::vector<Shelf>>(), &shelves, parsed.value,
                            DataPath{"t.json", "/m_Shelves", "\"o\"", "T.m_Shelves"}, resolver, errors));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].ToString(), "t.json#/m_Shelves/1/price/fruit: object \"o\", field T.m_Shelves[1].price.fruit: "
-                                    "\"KIWI\" is not a Fruit (APPLE, PEAR, PLUM)");
-    EXPECT_EQ(errors[1].ToString(),
-              "t.json#/m_Shelves/1/price/cost: object \"o\", field T.m_Shelves[1].price.cost: unknown field of Price");
+    EXPECT_EQ(errors[0].ToString(),
+              "t.json#/m_Shelves/1/price/fruit: object \"o\", field T.m_Shelves[1].price.fruit: "
+              "\"KIWI\" is not a Fruit (APPLE, PEAR, PLUM)");
+    EXPECT_EQ(errors[1].ToString(), "t.json#/m_Shelves/1/price/cost: object \"o\", field "
+                                    "T.m_Shelves[1].price.cost: unknown field of Price");
 }
 
 } // namespace

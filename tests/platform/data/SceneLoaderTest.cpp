@@ -110,7 +110,8 @@ TEST_F(SceneLoading, TemplateInstancesGetTheirOwnInnerReferencesAndTheirOverride
     EXPECT_EQ(crateA.GetTransform().GetLocalPosition(), Vector3(2, 0, 0));
     EXPECT_EQ(crateA.GetComponent<Crate>()->m_Count, 3);
     EXPECT_EQ(crateB.GetComponent<Crate>()->m_Count, 12);
-    EXPECT_EQ(crateB.GetComponents<Crate>().size(), 1u) << "an override changes the template's component, adds none";
+    EXPECT_EQ(crateB.GetComponents<Crate>().size(), 1u)
+        << "an override changes the template's component, adds none";
     EXPECT_EQ(Child(crateA, "Lid").GetTransform().GetLocalPosition(), Vector3(0, 1, 0));
     GameObject& openLid = Child(crateB, "Open Lid");
     EXPECT_EQ(openLid.GetTransform().GetLocalPosition(), Vector3(0, 2, 0));
@@ -142,7 +143,7 @@ TEST_F(SceneLoading, CloningALoadedTemplateRemapsItsReferencesIntoTheClone)
 TEST_F(SceneLoading, NestedTemplatesRemapAcrossBothLevels)
 {
     std::vector<GameObject*> roots = Load("scenes/Yard.json");
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 3u);
     GameObject& pallet = *roots[0];
     GameObject& left = pallet.GetTransform().GetChild(0)->GetGameObject();
     GameObject& right = pallet.GetTransform().GetChild(1)->GetGameObject();
@@ -155,6 +156,11 @@ TEST_F(SceneLoading, NestedTemplatesRemapAcrossBothLevels)
     EXPECT_EQ(right.GetComponent<Crate>()->m_Lid.Get(), &Child(right, "Right Lid"));
     EXPECT_FALSE(Child(right, "Right Lid").ActiveSelf());
     EXPECT_FALSE(roots[1]->ActiveSelf());
+
+    // The scene names objects inside the instances through the instance ids, at any depth.
+    const EveryKind& watcher = *roots[2]->GetComponent<EveryKind>();
+    EXPECT_EQ(watcher.m_Object.Get(), &Child(right, "Right Lid"));
+    EXPECT_EQ(watcher.m_Crate.Get(), left.GetComponent<Crate>());
 }
 
 TEST_F(SceneLoading, FieldsAreSetBeforeComponentsComeAlive)
@@ -186,7 +192,7 @@ TEST_F(SceneLoading, BuildListLoadsScenesByIndexAndTemplatesSurvive)
     w->LoadScene(2);
     w.Step();
     roots = w->GetActiveScene().GetRootGameObjects();
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0]->GetName(), "Pallet");
     EXPECT_EQ(w->Find("Shop"), nullptr);
     EXPECT_EQ(content.GetTemplate("Crate"), crateTemplate) << "templates are loaded once and outlive scenes";

@@ -2,9 +2,8 @@
 #include "tests/platform/data/DataTestTypes.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace tl::test
@@ -22,31 +21,37 @@ struct BrokenFile
 // pointer (or line and column), the object and the field.
 const BrokenFile g_BrokenFiles[] = {
     {"syntax",
-     {"scenes/syntax.json:2:14: not valid JSON: syntax error while parsing object key - unexpected '}'; expected "
+     {"scenes/syntax.json:2:14: not valid JSON: syntax error while parsing object key - unexpected '}'; "
+      "expected "
       "string literal"}},
     {"duplicate_key", {"scenes/duplicate_key.json#/objects/0/name: not valid JSON: duplicate key \"name\""}},
     {"no_objects", {"scenes/no_objects.json: a scene file is an object with an \"objects\" list"}},
     {"unknown_key",
-     {"scenes/unknown_key.json#/objects/0/positon: object \"a\": unknown key \"positon\" (an object has id, name, "
+     {"scenes/unknown_key.json#/objects/0/positon: object \"a\": unknown key \"positon\" (an object has id, "
+      "name, "
       "tag, layer, active, transform, components, children, template, overrides)"}},
     {"bad_layer", {"scenes/bad_layer.json#/objects/0/layer: object \"a\": expected a layer 0..31, not 40"}},
     {"unknown_component",
      {"scenes/unknown_component.json#/objects/0/components/0/type: object \"stall\": unknown component type "
       "\"EveryKnd\""}},
     {"abstract_component",
-     {"scenes/abstract_component.json#/objects/0/components/0/type: object \"stall\": AbstractPart cannot be added "
+     {"scenes/abstract_component.json#/objects/0/components/0/type: object \"stall\": AbstractPart cannot be "
+      "added "
       "(it is abstract or has no default constructor)"}},
     {"unknown_field",
-     {"scenes/unknown_field.json#/objects/0/components/0/fields/m_Flaot: object \"stall\", field EveryKind.m_Flaot: "
+     {"scenes/unknown_field.json#/objects/0/components/0/fields/m_Flaot: object \"stall\", field "
+      "EveryKind.m_Flaot: "
       "unknown field"}},
     {"wrong_type",
-     {"scenes/wrong_type.json#/objects/0/components/0/fields/m_Float: object \"stall\", field EveryKind.m_Float: "
+     {"scenes/wrong_type.json#/objects/0/components/0/fields/m_Float: object \"stall\", field "
+      "EveryKind.m_Float: "
       "expected a number, not \"fast\""}},
     {"unknown_enum",
      {"scenes/unknown_enum.json#/objects/0/components/0/fields/m_Fruit: object named \"Stall\", field "
       "EveryKind.m_Fruit: \"KIWI\" is not a Fruit (APPLE, PEAR, PLUM)"}},
     {"nested_field",
-     {"scenes/nested_field.json#/objects/0/components/0/fields/m_Shelves/1/price/steps/1: object \"stall\", field "
+     {"scenes/nested_field.json#/objects/0/components/0/fields/m_Shelves/1/price/steps/1: object \"stall\", "
+      "field "
       "EveryKind.m_Shelves[1].price.steps[1]: expected a whole number, not 2.5"}},
     {"dangling_reference",
      {"scenes/dangling_reference.json#/objects/0/components/0/fields/m_Object: object \"stall\", field "
@@ -70,10 +75,12 @@ const BrokenFile g_BrokenFiles[] = {
      {"scenes/missing_template.json#/objects/0/template: object \"ghost\": no template \"Ghost\" (no file "
       "templates/Ghost.json)"}},
     {"missing_template_reference",
-     {"scenes/missing_template_reference.json#/objects/0/components/0/fields/m_CrateTemplate: object \"stall\", "
+     {"scenes/missing_template_reference.json#/objects/0/components/0/fields/m_CrateTemplate: object "
+      "\"stall\", "
       "field EveryKind.m_CrateTemplate: no template \"Ghost\" (no file templates/Ghost.json)"}},
     {"broken_template",
-     {"templates/BadCrate.json#/components/0/fields/m_Cont: object \"crate\", field Crate.m_Cont: unknown field",
+     {"templates/BadCrate.json#/components/0/fields/m_Cont: object \"crate\", field Crate.m_Cont: unknown "
+      "field",
       "scenes/broken_template.json#/objects/0/template: object \"box\": template \"BadCrate\" has errors "
       "(templates/BadCrate.json)",
       "scenes/broken_template.json#/objects/1/template: object \"box2\": template \"BadCrate\" has errors "
@@ -83,7 +90,8 @@ const BrokenFile g_BrokenFiles[] = {
       "scenes/template_cycle.json#/objects/0/template: object \"loop\": template \"Loop\" has errors "
       "(templates/Loop.json)"}},
     {"unknown_override",
-     {"scenes/unknown_override.json#/objects/0/overrides/handle: object \"crate/handle\": template \"Crate\" has no "
+     {"scenes/unknown_override.json#/objects/0/overrides/handle: object \"crate/handle\": template \"Crate\" "
+      "has no "
       "object with the id \"handle\""}},
     {"missing_asset",
      {"scenes/missing_asset.json#/objects/0/components/0/fields/m_Catalogue: object \"stall\", field "
@@ -93,7 +101,8 @@ const BrokenFile g_BrokenFiles[] = {
       "EveryKind.m_Catalogue: asset \"price\" is a Price, not a Catalogue"}},
     {"broken_asset",
      {"badcatalogue.json#/fields/version: field Catalogue.version: expected a whole number, not \"two\"",
-      "badcatalogue.json#/fields/crateTemplate: field Catalogue.crateTemplate: an asset has no objects of its own: "
+      "badcatalogue.json#/fields/crateTemplate: field Catalogue.crateTemplate: an asset has no objects of "
+      "its own: "
       "\"@crate\" is not a reference it can make (only \"template:name\")",
       "scenes/broken_asset.json#/objects/0/components/0/fields/m_Catalogue: object \"stall\", field "
       "EveryKind.m_Catalogue: asset \"badcatalogue\" has errors (badcatalogue.json)"}},
@@ -101,9 +110,11 @@ const BrokenFile g_BrokenFiles[] = {
     {"many_errors",
      {"scenes/many_errors.json#/objects/0/components/0/type: object \"a\": unknown component type \"Nope\"",
       "scenes/many_errors.json#/objects/1/layer: object \"b\": expected a layer 0..31, not -1",
-      "scenes/many_errors.json#/objects/0/components/1/fields/m_Int: object \"a\", field EveryKind.m_Int: expected a "
+      "scenes/many_errors.json#/objects/0/components/1/fields/m_Int: object \"a\", field EveryKind.m_Int: "
+      "expected a "
       "whole number, not true",
-      "scenes/many_errors.json#/objects/0/components/1/fields/m_Crate: object \"a\", field EveryKind.m_Crate: object "
+      "scenes/many_errors.json#/objects/0/components/1/fields/m_Crate: object \"a\", field "
+      "EveryKind.m_Crate: object "
       "\"b\" has no Crate"}},
 };
 
@@ -143,7 +154,10 @@ public:
     static inline int created = 0;
     void OnCreate() override { ++created; }
 };
-TL_REGISTER(CountsLife) { type.Base<Behaviour>(); }
+TL_REGISTER(CountsLife)
+{
+    type.Base<Behaviour>();
+}
 
 TEST(Validation, ABrokenSceneLoadsNothingAndRunsNoComponent)
 {
@@ -153,7 +167,8 @@ TEST(Validation, ABrokenSceneLoadsNothingAndRunsNoComponent)
     const size_t before = w->ObjectCount();
     CountsLife::created = 0;
     SceneLoadResult loaded = content.LoadSceneText(R"({"objects": [
-        {"id": "good", "components": [{"type": "CountsLife"}], "children": [{"id": "child", "components": [{"type": "CountsLife"}]}]},
+        {"id": "good", "components": [{"type": "CountsLife"}],
+         "children": [{"id": "child", "components": [{"type": "CountsLife"}]}]},
         {"id": "crate", "template": "Crate", "components": [{"type": "CountsLife"}]},
         {"id": "bad", "components": [{"type": "EveryKind", "fields": {"m_Int": "one"}}]}]})",
                                                    "inline.json");
@@ -195,7 +210,8 @@ TEST(Validation, ASceneOfTheBuildListWithErrorsLogsThemAndStaysEmpty)
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "build.json") << R"({"scenes": ["Start", "Bad"]})";
     std::ofstream(root / "scenes/Start.json") << R"({"objects": [{"id": "start"}]})";
-    std::ofstream(root / "scenes/Bad.json") << R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})";
+    std::ofstream(root / "scenes/Bad.json")
+        << R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})";
 
     TestWorld w;
     DataErrors errors;
@@ -205,9 +221,10 @@ TEST(Validation, ASceneOfTheBuildListWithErrorsLogsThemAndStaysEmpty)
     w.Step();
     EXPECT_EQ(w->GetActiveScene().Name(), "Bad");
     EXPECT_TRUE(w->GetActiveScene().GetRootGameObjects().empty());
-    EXPECT_TRUE(w.LogContains("scenes/Bad.json#/objects/0/components/0/type: object \"a\": unknown component type "
-                              "\"Nope\"",
-                              LogLevel::Error));
+    EXPECT_TRUE(
+        w.LogContains("scenes/Bad.json#/objects/0/components/0/type: object \"a\": unknown component type "
+                      "\"Nope\"",
+                      LogLevel::Error));
     std::filesystem::remove_all(root);
 }
 
