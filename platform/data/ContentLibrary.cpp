@@ -242,7 +242,7 @@ std::shared_ptr<const void> ContentLibrary::GetAsset(std::string_view name, cons
     if (it == m_Assets.end())
     {
         it = m_Assets.emplace(std::string(name), AssetEntry{}).first;
-        LoadAsset(it->second, name, expected, errors);
+        LoadAsset(it->second, name, errors);
     }
     AssetEntry& entry = it->second;
     if (entry.state == LoadState::Loading)

@@ -96,7 +96,7 @@ private:
     };
 
     void LoadTemplate(TemplateEntry& entry, std::string_view name, DataErrors& errors);
-    void LoadAsset(AssetEntry& entry, std::string_view name, const RecordInfo* expected, DataErrors& errors);
+    void LoadAsset(AssetEntry& entry, std::string_view name, DataErrors& errors);
     void LogErrors(const DataErrors& errors, std::string_view what) const;
     const TemplateEntry* FindTemplate(std::string_view name) const;
 

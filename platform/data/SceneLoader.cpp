@@ -602,8 +602,7 @@ void ContentLibrary::LoadTemplate(TemplateEntry& entry, std::string_view name, D
     m_World.EndBatch();
 }
 
-void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, const RecordInfo* expected,
-                               DataErrors& errors)
+void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, DataErrors& errors)
 {
     const std::string file = std::string(name) + ".json";
     const std::filesystem::path path = m_Root / file;
@@ -634,12 +633,6 @@ void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, const R
         errors.push_back({at.Child("type"), "unknown asset type " + typeName->Describe()});
         return;
     }
-    if (expected != nullptr && record != expected)
-    {
-        entry.why = "asset \"" + std::string(name) + "\" is a " + record->name + ", not a " + expected->name;
-        entry.record = record;
-    }
-
     entry.state = LoadState::Loading;
     std::shared_ptr<void> data = record->make();
     if (const DataValue* fields = doc.Find("fields"))
