@@ -9,6 +9,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev libspdlog-dev
   libsdl2-dev libimgui-dev libgl-dev
+  clang libclang-rt-14-dev locales
 )
 
 missing=()

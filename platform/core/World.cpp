@@ -428,7 +428,11 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
                 Log::Error("Instantiate: ", type.name, " on ", source.GetName(), " cannot be copied; left out");
                 continue;
             }
-            Component& added = copy.Attach(type.clone(*component), type);
+            std::unique_ptr<Component> cloned = type.clone(*component);
+            auto* sourceBehaviour = dynamic_cast<const Behaviour*>(component.get());
+            if (auto* behaviour = dynamic_cast<Behaviour*>(cloned.get()); behaviour && sourceBehaviour)
+                behaviour->m_Enabled = sourceBehaviour->m_Enabled;
+            Component& added = copy.Attach(std::move(cloned), type);
             map[component.get()] = &added;
             clonedComponents.emplace_back(component.get(), &added);
         }

@@ -61,6 +61,8 @@ struct FieldType
 {
     FieldKind kind = FieldKind::Int;
     std::string name; ///< For messages: "float", "Ref<Transform>", "vector<Ref<GameObject>>".
+    /// Assigns the value at `source` to the value at `target` (both of this type).
+    void (*copy)(void* target, const void* source) = nullptr;
 
     // Reference: the target type (null: a GameObject), and typed access through Object*.
     const TypeInfo* (*refTarget)() = nullptr;
@@ -123,7 +125,8 @@ struct TypeInfo
 
     /// Adds a component of this type to an object; null for abstract types.
     Component* (*add)(GameObject& owner) = nullptr;
-    /// A copy of a component of this type (fields copied, engine state fresh); null when not copyable.
+    /// A copy of a component of this type: a fresh component with every reflected field copied (or,
+    /// for a type without a default constructor, a C++ copy); null when neither is possible.
     std::unique_ptr<Component> (*clone)(const Component& source) = nullptr;
 
     bool IsA(const TypeInfo& other) const;
@@ -197,10 +200,23 @@ struct FieldTypeTraits;
 } // namespace detail
 
 /// The descriptor of a field value type (specialised for every supported kind).
+namespace detail
+{
+template <class M>
+void CopyValue(void* target, const void* source)
+{
+    *static_cast<M*>(target) = *static_cast<const M*>(source);
+}
+} // namespace detail
+
 template <class M>
 const FieldType& FieldTypeOf()
 {
-    static const FieldType type = detail::FieldTypeTraits<M>::Make();
+    static const FieldType type = [] {
+        FieldType t = detail::FieldTypeTraits<M>::Make();
+        t.copy = &detail::CopyValue<M>;
+        return t;
+    }();
     return type;
 }
 
