@@ -97,69 +97,51 @@ float InOutElastic(float t, float amplitude, float period)
     return 0.5f * amplitude * std::exp2(-10.0f * u) * std::sin((u - s) * kTwoPi / period) + 1.0f;
 }
 
-float Curve(Ease ease, float t, float k, float period)
-{
-    switch (ease)
+// One function per ease, indexed by the enum: a step of a tween costs one indirect call. `k` is the
+// overshoot (back) or amplitude (elastic), `p` the period (elastic; 0 or less: the default).
+using Curve = float (*)(float t, float k, float p);
+
+constexpr std::array<Curve, kEaseCount> kCurves = {
+    [](float t, float, float) { return t; },
+    [](float t, float, float) { return 1.0f - std::cos(t * kHalfPi); },
+    [](float t, float, float) { return std::sin(t * kHalfPi); },
+    [](float t, float, float) { return -0.5f * (std::cos(Mathf::PI * t) - 1.0f); },
+    [](float t, float, float) { return InPower(t, 2); },
+    [](float t, float, float) { return OutPower(t, 2); },
+    [](float t, float, float) { return InOutPower(t, 2); },
+    [](float t, float, float) { return InPower(t, 3); },
+    [](float t, float, float) { return OutPower(t, 3); },
+    [](float t, float, float) { return InOutPower(t, 3); },
+    [](float t, float, float) { return InPower(t, 4); },
+    [](float t, float, float) { return OutPower(t, 4); },
+    [](float t, float, float) { return InOutPower(t, 4); },
+    [](float t, float, float) { return InPower(t, 5); },
+    [](float t, float, float) { return OutPower(t, 5); },
+    [](float t, float, float) { return InOutPower(t, 5); },
+    [](float t, float, float) { return std::exp2(10.0f * t - 10.0f); },
+    [](float t, float, float) { return 1.0f - std::exp2(-10.0f * t); },
+    [](float t, float, float)
     {
-    case Ease::Linear:
-        return t;
-    case Ease::InSine:
-        return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine:
-        return std::sin(t * kHalfPi);
-    case Ease::InOutSine:
-        return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
-    case Ease::InQuad:
-        return InPower(t, 2);
-    case Ease::OutQuad:
-        return OutPower(t, 2);
-    case Ease::InOutQuad:
-        return InOutPower(t, 2);
-    case Ease::InCubic:
-        return InPower(t, 3);
-    case Ease::OutCubic:
-        return OutPower(t, 3);
-    case Ease::InOutCubic:
-        return InOutPower(t, 3);
-    case Ease::InQuart:
-        return InPower(t, 4);
-    case Ease::OutQuart:
-        return OutPower(t, 4);
-    case Ease::InOutQuart:
-        return InOutPower(t, 4);
-    case Ease::InQuint:
-        return InPower(t, 5);
-    case Ease::OutQuint:
-        return OutPower(t, 5);
-    case Ease::InOutQuint:
-        return InOutPower(t, 5);
-    case Ease::InExpo:
-        return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo:
-        return 1.0f - std::exp2(-10.0f * t);
-    case Ease::InOutExpo:
         if (t < 0.5f)
             return std::exp2(20.0f * t - 10.0f) * 0.5f;
         return (2.0f - std::exp2(-20.0f * t + 10.0f)) * 0.5f;
-    case Ease::InCirc:
-        return 1.0f - SafeSqrt(1.0f - t * t);
-    case Ease::OutCirc:
-        return SafeSqrt(1.0f - (t - 1.0f) * (t - 1.0f));
-    case Ease::InOutCirc:
+    },
+    [](float t, float, float) { return 1.0f - SafeSqrt(1.0f - t * t); },
+    [](float t, float, float) { return SafeSqrt(1.0f - (t - 1.0f) * (t - 1.0f)); },
+    [](float t, float, float)
     {
         const float u = 2.0f * t;
         if (u < 1.0f)
             return -0.5f * (SafeSqrt(1.0f - u * u) - 1.0f);
         return 0.5f * (SafeSqrt(1.0f - (u - 2.0f) * (u - 2.0f)) + 1.0f);
-    }
-    case Ease::InBack:
-        return t * t * ((k + 1.0f) * t - k);
-    case Ease::OutBack:
+    },
+    [](float t, float k, float) { return t * t * ((k + 1.0f) * t - k); },
+    [](float t, float k, float)
     {
         const float u = t - 1.0f;
         return u * u * ((k + 1.0f) * u + k) + 1.0f;
-    }
-    case Ease::InOutBack:
+    },
+    [](float t, float k, float)
     {
         const float s = k * 1.525f;
         const float u = 2.0f * t;
@@ -167,24 +149,19 @@ float Curve(Ease ease, float t, float k, float period)
             return 0.5f * (u * u * ((s + 1.0f) * u - s));
         const float v = u - 2.0f;
         return 0.5f * (v * v * ((s + 1.0f) * v + s) + 2.0f);
-    }
-    case Ease::InElastic:
-        return InElastic(t, k, period > 0.0f ? period : kDefaultPeriod);
-    case Ease::OutElastic:
-        return OutElastic(t, k, period > 0.0f ? period : kDefaultPeriod);
-    case Ease::InOutElastic:
-        return InOutElastic(t, k, period > 0.0f ? period : kDefaultInOutPeriod);
-    case Ease::InBounce:
-        return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce:
-        return OutBounce(t);
-    case Ease::InOutBounce:
+    },
+    [](float t, float k, float p) { return InElastic(t, k, p > 0.0f ? p : kDefaultPeriod); },
+    [](float t, float k, float p) { return OutElastic(t, k, p > 0.0f ? p : kDefaultPeriod); },
+    [](float t, float k, float p) { return InOutElastic(t, k, p > 0.0f ? p : kDefaultInOutPeriod); },
+    [](float t, float, float) { return 1.0f - OutBounce(1.0f - t); },
+    [](float t, float, float) { return OutBounce(t); },
+    [](float t, float, float)
+    {
         if (t < 0.5f)
             return (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f;
         return (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
-    }
-    return t;
-}
+    },
+};
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
     "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
@@ -209,7 +186,8 @@ float Evaluate(Ease ease, float t, float overshootOrAmplitude, float period)
         return 0.0f;
     if (t == 1.0f)
         return 1.0f;
-    return Curve(ease, t, overshootOrAmplitude, period);
+    const auto index = static_cast<size_t>(ease);
+    return index < kCurves.size() ? kCurves[index](t, overshootOrAmplitude, period) : t;
 }
 
 std::string_view NameOf(Ease ease)
