@@ -64,10 +64,11 @@ uint32_t TweenSystem::NewNode(std::unique_ptr<TweenDriver> driver, double durati
     }
     else
     {
-        index = static_cast<uint32_t>(m_Nodes.size());
-        m_Nodes.emplace_back();
+        if ((m_NodeCount & (kChunkSize - 1)) == 0)
+            m_Chunks.push_back(std::make_unique<TweenNode[]>(kChunkSize));
+        index = m_NodeCount++;
     }
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     n.state = NodeState::Alive;
     n.driver = std::move(driver);
     if (!(duration >= 0.0))
@@ -138,7 +139,7 @@ Tween TweenSystem::To(std::function<Color()> getter, std::function<void(Color)> 
 Sequence TweenSystem::NewSequence()
 {
     const uint32_t index = NewNode(nullptr, 0.0);
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     n.timeline = std::make_unique<detail::SequenceTimeline>();
     n.ease = Ease::Linear;
     return Sequence(m_Life, index, n.generation);
@@ -146,21 +147,15 @@ Sequence TweenSystem::NewSequence()
 
 TweenNode* TweenSystem::FindNode(uint32_t index, uint32_t generation)
 {
-    if (index >= m_Nodes.size())
+    if (index >= m_NodeCount)
         return nullptr;
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     return (n.state == NodeState::Alive && n.generation == generation) ? &n : nullptr;
 }
 
 const TweenNode* TweenSystem::FindNode(uint32_t index, uint32_t generation) const
 {
     return const_cast<TweenSystem*>(this)->FindNode(index, generation);
-}
-
-bool TweenSystem::Alive(uint32_t index, uint32_t generation) const
-{
-    const TweenNode& n = m_Nodes[index];
-    return n.state == NodeState::Alive && n.generation == generation;
 }
 
 uint32_t TweenSystem::InternId(std::string_view id)
@@ -193,36 +188,47 @@ void TweenSystem::Animate(float dt, float unscaledDt)
     for (size_t i = 0; i < count; ++i)
     {
         const uint32_t index = m_Active[i];
-        TweenNode& n = m_Nodes[index];
+        TweenNode& n = Node(index);
         if (n.state != NodeState::Alive || n.parent != kNoTween || !n.playing || n.complete)
             continue;
         const double delta = n.realtime ? unscaledDt : dt;
         if (delta <= 0.0 && n.started)
             continue;
-        GotoTime(index, n.time + delta);
+        const double time = n.time + delta;
+        // Most steps of most tweens stay inside the current loop: write the value and move on.
+        if (n.started && n.driver != nullptr && !n.HasDeadTarget())
+        {
+            const double loopTime = time - n.delay - n.completedLoops * n.duration;
+            if (loopTime + kTimeSlack < n.duration)
+            {
+                n.time = time;
+                RenderAt(index, loopTime, n.completedLoops);
+                if (n.callbacks != nullptr)
+                    RunCallback(index, &TweenCallbacks::onUpdate);
+                continue;
+            }
+        }
+        GotoTime(index, time);
     }
     Compact();
 }
 
-bool TweenSystem::Fire(uint32_t index, uint32_t generation, std::function<void()> TweenCallbacks::*which)
+void TweenSystem::RunCallback(uint32_t index, std::function<void()> TweenCallbacks::*which)
 {
-    TweenNode& n = m_Nodes[index];
-    if (n.callbacks != nullptr && (*n.callbacks).*which)
-    {
-        // Moved out while it runs, so that it may replace itself and cannot re-enter itself.
-        TweenCallbacks& callbacks = *n.callbacks;
-        std::function<void()> callback = std::move(callbacks.*which);
-        callbacks.*which = nullptr;
-        callback();
-        if (!(callbacks.*which))
-            callbacks.*which = std::move(callback);
-    }
-    return Alive(index, generation);
+    TweenCallbacks& callbacks = *Node(index).callbacks;
+    if (!(callbacks.*which))
+        return;
+    // Moved out while it runs, so that it may replace itself and cannot re-enter itself.
+    std::function<void()> callback = std::move(callbacks.*which);
+    callbacks.*which = nullptr;
+    callback();
+    if (!(callbacks.*which))
+        callbacks.*which = std::move(callback);
 }
 
 bool TweenSystem::Begin(uint32_t index, uint32_t generation)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     n.started = true;
     if (!n.captured)
     {
@@ -245,7 +251,7 @@ bool TweenSystem::Begin(uint32_t index, uint32_t generation)
 
 void TweenSystem::GotoTime(uint32_t index, double time)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     if (n.state != NodeState::Alive)
         return;
     if (n.HasDeadTarget())
@@ -304,7 +310,7 @@ void TweenSystem::GotoTime(uint32_t index, double time)
 
 void TweenSystem::GoBack(uint32_t index, double time)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     time = std::max(0.0, time);
     n.complete = false;
     n.time = time;
@@ -323,7 +329,7 @@ void TweenSystem::GoBack(uint32_t index, double time)
 
 void TweenSystem::Finish(uint32_t index, uint32_t generation)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     n.complete = true;
     n.completing = false;
     if (!Fire(index, generation, &TweenCallbacks::onComplete))
@@ -334,7 +340,7 @@ void TweenSystem::Finish(uint32_t index, uint32_t generation)
 
 void TweenSystem::RenderAt(uint32_t index, double loopTime, int loop)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     const bool backward = n.loopType == LoopType::Yoyo && loop % 2 == 1;
     if (n.duration <= 0.0)
     {
@@ -363,7 +369,7 @@ void TweenSystem::RenderAt(uint32_t index, double loopTime, int loop)
 
 void TweenSystem::RenderLoopEnd(uint32_t index, int loop)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     const bool atEnd = !(n.loopType == LoopType::Yoyo && loop % 2 == 1);
     if (n.IsSequence())
         RenderSequence(index, atEnd ? n.duration : 0.0);
@@ -376,7 +382,7 @@ void TweenSystem::RenderLoopEnd(uint32_t index, int loop)
 // other left. Callbacks run when the position passes them, in either direction.
 void TweenSystem::RenderSequence(uint32_t index, double position)
 {
-    TweenNode& seq = m_Nodes[index];
+    TweenNode& seq = Node(index);
     const uint32_t generation = seq.generation;
     detail::SequenceTimeline& timeline = *seq.timeline;
     const double from = timeline.position;
@@ -396,7 +402,7 @@ void TweenSystem::RenderSequence(uint32_t index, double position)
             }
             else
             {
-                TweenNode& child = m_Nodes[entry.child];
+                TweenNode& child = Node(entry.child);
                 if (child.complete)
                     continue;
                 const double span = child.delay + child.Span();
@@ -419,7 +425,7 @@ void TweenSystem::RenderSequence(uint32_t index, double position)
         }
         else
         {
-            TweenNode& child = m_Nodes[entry.child];
+            TweenNode& child = Node(entry.child);
             const double span = child.delay + child.Span();
             const double local = std::clamp(position - entry.start, 0.0, span);
             if (child.captured && local < child.time)
@@ -434,13 +440,13 @@ void TweenSystem::RenderSequence(uint32_t index, double position)
 // they read the first time.
 void TweenSystem::ResetTimeline(uint32_t index)
 {
-    detail::SequenceTimeline& timeline = *m_Nodes[index].timeline;
+    detail::SequenceTimeline& timeline = *Node(index).timeline;
     timeline.position = -1.0;
     for (const SequenceEntry& entry : timeline.entries)
     {
         if (entry.child == kNoTween)
             continue;
-        TweenNode& child = m_Nodes[entry.child];
+        TweenNode& child = Node(entry.child);
         child.time = 0.0;
         child.completedLoops = 0;
         child.complete = false;
@@ -454,7 +460,7 @@ void TweenSystem::ResetTimeline(uint32_t index)
 
 void TweenSystem::CompleteNode(uint32_t index)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     if (n.state != NodeState::Alive || n.complete)
         return;
     const uint32_t generation = n.generation;
@@ -478,7 +484,7 @@ void TweenSystem::CompleteNode(uint32_t index)
 
 void TweenSystem::RewindNode(uint32_t index)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     const uint32_t generation = n.generation;
     if (n.HasDeadTarget())
     {
@@ -499,11 +505,11 @@ void TweenSystem::RewindNode(uint32_t index)
 
 void TweenSystem::RestartNode(uint32_t index, bool includeDelay)
 {
-    const uint32_t generation = m_Nodes[index].generation;
+    const uint32_t generation = Node(index).generation;
     RewindNode(index);
     if (!Alive(index, generation))
         return;
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     n.playing = true;
     if (!includeDelay)
         n.time = n.delay;
@@ -511,7 +517,7 @@ void TweenSystem::RestartNode(uint32_t index, bool includeDelay)
 
 void TweenSystem::GotoNode(uint32_t index, double seconds, bool andPlay)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     const uint32_t generation = n.generation;
     if (!n.started)
     {
@@ -528,7 +534,7 @@ void TweenSystem::GotoNode(uint32_t index, double seconds, bool andPlay)
 
 void TweenSystem::KillNode(uint32_t index, bool complete)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     if (n.state != NodeState::Alive)
         return;
     if (complete)
@@ -548,7 +554,7 @@ void TweenSystem::KillNode(uint32_t index, bool complete)
 
 void TweenSystem::MarkKilled(uint32_t index, bool runOnKill)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     if (n.state != NodeState::Alive)
         return;
     n.state = NodeState::Killed;
@@ -571,7 +577,7 @@ void TweenSystem::MarkKilled(uint32_t index, bool runOnKill)
 void TweenSystem::QueueRelease(uint32_t index)
 {
     m_Released.push_back(index);
-    const TweenNode& n = m_Nodes[index];
+    const TweenNode& n = Node(index);
     if (n.IsSequence())
         for (const SequenceEntry& entry : n.timeline->entries)
             if (entry.child != kNoTween)
@@ -580,7 +586,7 @@ void TweenSystem::QueueRelease(uint32_t index)
 
 void TweenSystem::KillQuietly(uint32_t index)
 {
-    TweenNode& n = m_Nodes[index];
+    TweenNode& n = Node(index);
     MarkKilled(index, false);
     if (n.parent == kNoTween)
     {
@@ -596,13 +602,13 @@ void TweenSystem::Compact()
     std::erase_if(m_Active,
                   [this](uint32_t index)
                   {
-                      const TweenNode& n = m_Nodes[index];
+                      const TweenNode& n = Node(index);
                       return n.state != NodeState::Alive || n.parent != kNoTween;
                   });
     m_Unlisted = 0;
     for (uint32_t index : m_Released)
     {
-        TweenNode& n = m_Nodes[index];
+        TweenNode& n = Node(index);
         const uint32_t generation = n.generation;
         n = TweenNode();
         n.generation = generation;
@@ -644,7 +650,7 @@ bool TweenSystem::AddToSequence(uint32_t sequence, uint32_t generation, const Tw
         return false;
     }
     const uint32_t index = handle.m_Index;
-    TweenNode& child = m_Nodes[index];
+    TweenNode& child = Node(index);
     if (index == sequence)
     {
         Log::Error("a sequence cannot contain itself");
@@ -744,7 +750,7 @@ int TweenSystem::ForEachListed(Match&& match, Action&& action)
     for (size_t i = 0; i < count; ++i)
     {
         const uint32_t index = m_Active[i];
-        const TweenNode& n = m_Nodes[index];
+        const TweenNode& n = Node(index);
         if (n.state == NodeState::Alive && n.parent == kNoTween && match(n))
         {
             ++found;
@@ -759,7 +765,7 @@ bool TweenSystem::AnyListed(Match&& match) const
 {
     for (uint32_t index : m_Active)
     {
-        const TweenNode& n = m_Nodes[index];
+        const TweenNode& n = Node(index);
         if (n.state == NodeState::Alive && n.parent == kNoTween && !n.complete && !n.HasDeadTarget() &&
             match(n))
             return true;
@@ -811,7 +817,7 @@ int TweenSystem::Pause(std::string_view id)
     if (key == 0)
         return 0;
     return ForEachListed([key](const TweenNode& n) { return n.id == key; },
-                         [this](uint32_t index) { m_Nodes[index].playing = false; });
+                         [this](uint32_t index) { Node(index).playing = false; });
 }
 
 int TweenSystem::Play(std::string_view id)
@@ -820,7 +826,7 @@ int TweenSystem::Play(std::string_view id)
     if (key == 0)
         return 0;
     return ForEachListed([key](const TweenNode& n) { return n.id == key; },
-                         [this](uint32_t index) { m_Nodes[index].playing = true; });
+                         [this](uint32_t index) { Node(index).playing = true; });
 }
 
 } // namespace tl

@@ -8,7 +8,6 @@
 #include "platform/tween/TweenDriver.h"
 #include "platform/tween/TweenNode.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,13 +93,28 @@ private:
         Insert,
     };
 
+    static constexpr uint32_t kChunkBits = 8;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+
+    detail::TweenNode& Node(uint32_t index)
+    {
+        return m_Chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+    }
+    const detail::TweenNode& Node(uint32_t index) const
+    {
+        return m_Chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+    }
     detail::TweenNode* FindNode(uint32_t index, uint32_t generation);
     const detail::TweenNode* FindNode(uint32_t index, uint32_t generation) const;
     uint32_t NewNode(std::unique_ptr<TweenDriver> driver, double duration);
-    Tween Handle(uint32_t index) { return Tween(m_Life, index, m_Nodes[index].generation); }
+    Tween Handle(uint32_t index) { return Tween(m_Life, index, Node(index).generation); }
     uint32_t InternId(std::string_view id);
     uint32_t FindId(std::string_view id) const;
-    bool Alive(uint32_t index, uint32_t generation) const;
+    bool Alive(uint32_t index, uint32_t generation) const
+    {
+        const detail::TweenNode& n = Node(index);
+        return n.state == detail::NodeState::Alive && n.generation == generation;
+    }
 
     // The clock of one tween.
     void GotoTime(uint32_t index, double time);
@@ -111,7 +125,14 @@ private:
     void RenderLoopEnd(uint32_t index, int loop);
     void RenderSequence(uint32_t index, double position);
     void ResetTimeline(uint32_t index);
-    bool Fire(uint32_t index, uint32_t generation, std::function<void()> detail::TweenCallbacks::*which);
+    /// Runs one callback of the tween, if set; false when the tween is no longer alive after it.
+    bool Fire(uint32_t index, uint32_t generation, std::function<void()> detail::TweenCallbacks::*which)
+    {
+        if (Node(index).callbacks != nullptr)
+            RunCallback(index, which);
+        return Alive(index, generation);
+    }
+    void RunCallback(uint32_t index, std::function<void()> detail::TweenCallbacks::*which);
 
     // Control, for handles.
     void CompleteNode(uint32_t index);
@@ -135,7 +156,9 @@ private:
     template <class Match>
     bool AnyListed(Match&& match) const;
 
-    std::deque<detail::TweenNode> m_Nodes; // a deque keeps nodes in place while callbacks add more
+    // Chunks keep nodes in place while callbacks add more.
+    std::vector<std::unique_ptr<detail::TweenNode[]>> m_Chunks;
+    uint32_t m_NodeCount = 0;
     std::vector<uint32_t> m_Free;
     std::vector<uint32_t> m_Active;   ///< Tweens not nested in a sequence, in the order they were made.
     std::vector<uint32_t> m_Released; ///< Killed nodes, freed after the step.
