@@ -537,6 +537,11 @@ void TweenSystem::KillNode(uint32_t index, bool complete)
     TweenNode& n = Node(index);
     if (n.state != NodeState::Alive)
         return;
+    if (n.HasDeadTarget())
+    {
+        KillQuietly(index);
+        return;
+    }
     if (complete)
     {
         const uint32_t generation = n.generation;

@@ -178,6 +178,15 @@ TEST(TweenManagement, ADestroyedTargetStopsItsTweensWithoutTouchingIt)
     EXPECT_TRUE(log.empty()); // quietly: no callback runs
     EXPECT_TRUE(other.IsPlaying());
     EXPECT_TRUE(seq.IsActive()); // the rest of the sequence goes on
+
+    // Killed by hand before its next step: still quietly.
+    Gauge& second = w.Add<Gauge>("second");
+    second.writes = &writes;
+    second.Fill(1.0f, 1.0f).SetId("fill").OnKill([&] { log.push_back("kill"); });
+    Destroy(second.GetGameObject());
+    w.Step();
+    EXPECT_EQ(Tweens::Kill("fill"), 1);
+    EXPECT_TRUE(log.empty());
     w.RunFor(0.5 - w.FrameDt());
     EXPECT_EQ(kept, 2.0f);
     EXPECT_FALSE(seq.IsActive());
