@@ -41,7 +41,7 @@ TweenSystem::~TweenSystem()
 
 TweenSystem& TweenSystem::Of(World& world)
 {
-    if (TweenSystem* system = world.GetSystem<TweenSystem>())
+    if (auto* system = world.GetSystem<TweenSystem>())
         return *system;
     return world.AddSystem<TweenSystem>();
 }
@@ -65,7 +65,7 @@ uint32_t TweenSystem::NewNode(std::unique_ptr<TweenDriver> driver, double durati
     else
     {
         if ((m_NodeCount & (kChunkSize - 1)) == 0)
-            m_Chunks.push_back(std::make_unique<TweenNode[]>(kChunkSize));
+            m_Chunks.push_back(std::make_unique<Chunk>());
         index = m_NodeCount++;
     }
     TweenNode& n = Node(index);
@@ -142,7 +142,7 @@ Sequence TweenSystem::NewSequence()
     TweenNode& n = Node(index);
     n.timeline = std::make_unique<detail::SequenceTimeline>();
     n.ease = Ease::Linear;
-    return Sequence(m_Life, index, n.generation);
+    return {m_Life, index, n.generation};
 }
 
 TweenNode* TweenSystem::FindNode(uint32_t index, uint32_t generation)

@@ -8,6 +8,7 @@
 #include "platform/tween/TweenDriver.h"
 #include "platform/tween/TweenNode.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,13 +97,15 @@ private:
     static constexpr uint32_t kChunkBits = 8;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
+    using Chunk = std::array<detail::TweenNode, kChunkSize>;
+
     detail::TweenNode& Node(uint32_t index)
     {
-        return m_Chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+        return (*m_Chunks[index >> kChunkBits])[index & (kChunkSize - 1)];
     }
     const detail::TweenNode& Node(uint32_t index) const
     {
-        return m_Chunks[index >> kChunkBits][index & (kChunkSize - 1)];
+        return (*m_Chunks[index >> kChunkBits])[index & (kChunkSize - 1)];
     }
     detail::TweenNode* FindNode(uint32_t index, uint32_t generation);
     const detail::TweenNode* FindNode(uint32_t index, uint32_t generation) const;
@@ -157,7 +160,7 @@ private:
     bool AnyListed(Match&& match) const;
 
     // Chunks keep nodes in place while callbacks add more.
-    std::vector<std::unique_ptr<detail::TweenNode[]>> m_Chunks;
+    std::vector<std::unique_ptr<Chunk>> m_Chunks;
     uint32_t m_NodeCount = 0;
     std::vector<uint32_t> m_Free;
     std::vector<uint32_t> m_Active;   ///< Tweens not nested in a sequence, in the order they were made.

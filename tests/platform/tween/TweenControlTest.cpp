@@ -23,10 +23,10 @@ struct Calls
     std::vector<std::string> names;
     Tween Watch(Tween tween)
     {
-        return tween.OnStart([this] { names.push_back("start"); })
-            .OnStepComplete([this] { names.push_back("step"); })
-            .OnComplete([this] { names.push_back("complete"); })
-            .OnKill([this] { names.push_back("kill"); });
+        return tween.OnStart([this] { names.emplace_back("start"); })
+            .OnStepComplete([this] { names.emplace_back("step"); })
+            .OnComplete([this] { names.emplace_back("complete"); })
+            .OnKill([this] { names.emplace_back("kill"); });
     }
 };
 

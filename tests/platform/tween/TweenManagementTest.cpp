@@ -44,9 +44,9 @@ TEST(TweenManagement, KillByIdLeavesOtherTweensRunning)
     TestWorld w;
     float a = 0, b = 0, c = 0;
     std::vector<std::string> log;
-    LinearTween(a, 1.0f, 1.0f).SetId("TimeSlow").OnKill([&] { log.push_back("a"); });
+    LinearTween(a, 1.0f, 1.0f).SetId("TimeSlow").OnKill([&] { log.emplace_back("a"); });
     LinearTween(b, 1.0f, 1.0f).SetId("TimeReset");
-    LinearTween(c, 1.0f, 1.0f).SetId("TimeSlow").OnComplete([&] { log.push_back("c complete"); });
+    LinearTween(c, 1.0f, 1.0f).SetId("TimeSlow").OnComplete([&] { log.emplace_back("c complete"); });
     w.RunFor(0.5);
     EXPECT_TRUE(Tweens::IsTweening("TimeSlow"));
     EXPECT_EQ(Tweens::Kill("Unknown"), 0);
@@ -118,11 +118,11 @@ TEST(TweenManagement, CallbacksMayKillAndStartTweensTheirOwnIncluded)
                        if (a >= 0.5f)
                        {
                            self.Kill();
-                           log.push_back("a killed itself");
+                           log.emplace_back("a killed itself");
                        }
                    });
     // Made after `victim`, so `victim` has already stepped this frame when it is killed.
-    Tween victim = LinearTween(c, 1.0f, 1.0f).OnKill([&] { log.push_back("c killed"); });
+    Tween victim = LinearTween(c, 1.0f, 1.0f).OnKill([&] { log.emplace_back("c killed"); });
     LinearTween(b, 1.0f, 0.25f)
         .SetId("starter")
         .OnComplete(
@@ -131,7 +131,7 @@ TEST(TweenManagement, CallbacksMayKillAndStartTweensTheirOwnIncluded)
                 victim.Kill();
                 Tweens::Kill("starter");                      // itself, while completing
                 LinearTween(d, 1.0f, 0.25f).SetId("starter"); // a new one of the same id
-                log.push_back("b complete");
+                log.emplace_back("b complete");
             });
     w.RunFor(0.25);
     EXPECT_EQ(b, 1.0f);
@@ -155,8 +155,8 @@ TEST(TweenManagement, ADestroyedTargetStopsItsTweensWithoutTouchingIt)
     gauge.writes = &writes;
     std::vector<std::string> log;
     Tween fill = gauge.Fill(1.0f, 1.0f)
-                     .OnComplete([&] { log.push_back("complete"); })
-                     .OnKill([&] { log.push_back("kill"); });
+                     .OnComplete([&] { log.emplace_back("complete"); })
+                     .OnKill([&] { log.emplace_back("kill"); });
     Transform& mover = w.Create("mover").GetTransform();
     Tween move = Tweens::MoveX(mover, 5.0f, 1.0f);
     float kept = 0;
@@ -182,7 +182,7 @@ TEST(TweenManagement, ADestroyedTargetStopsItsTweensWithoutTouchingIt)
     // Killed by hand before its next step: still quietly.
     Gauge& second = w.Add<Gauge>("second");
     second.writes = &writes;
-    second.Fill(1.0f, 1.0f).SetId("fill").OnKill([&] { log.push_back("kill"); });
+    second.Fill(1.0f, 1.0f).SetId("fill").OnKill([&] { log.emplace_back("kill"); });
     Destroy(second.GetGameObject());
     w.Step();
     EXPECT_EQ(Tweens::Kill("fill"), 1);

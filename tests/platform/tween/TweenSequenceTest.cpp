@@ -18,8 +18,8 @@ Tween Logged(std::vector<std::string>& log, const std::string& name, float& valu
 {
     return Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
         .SetEase(Ease::Linear)
-        .OnStart([&log, name] { log.push_back(name + " start"); })
-        .OnComplete([&log, name] { log.push_back(name + " complete"); });
+        .OnStart([&log, name] { log.emplace_back(name + " start"); })
+        .OnComplete([&log, name] { log.emplace_back(name + " complete"); });
 }
 
 TEST(TweenSequences, AppendJoinInsertIntervalAndCallbacksKeepTheirPlaceOnTheTimeline)
@@ -29,13 +29,13 @@ TEST(TweenSequences, AppendJoinInsertIntervalAndCallbacksKeepTheirPlaceOnTheTime
     float a = 0, b = 0, c = 0, d = 0;
     Sequence seq = Tweens::NewSequence();
     seq.Append(Logged(log, "a", a, 1.0f, 0.5f))
-        .AppendCallback([&] { log.push_back("after a"); })
+        .AppendCallback([&] { log.emplace_back("after a"); })
         .Append(Logged(log, "b", b, 1.0f, 0.5f))
         .Join(Logged(log, "c", c, 1.0f, 0.25f))
         .Insert(0.25f, Logged(log, "d", d, 1.0f, 0.5f))
         .AppendInterval(0.5f)
-        .AppendCallback([&] { log.push_back("end"); })
-        .OnComplete([&] { log.push_back("done"); });
+        .AppendCallback([&] { log.emplace_back("end"); })
+        .OnComplete([&] { log.emplace_back("done"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.5f);
 
     w.RunFor(0.25);
@@ -157,8 +157,8 @@ TEST(TweenSequences, ACallbackThatKillsItsSequenceStopsTheRest)
               .Append(Logged(log, "a", a, 1.0f, 0.25f))
               .AppendCallback([&] { seq.Kill(); })
               .Append(Logged(log, "b", b, 1.0f, 0.25f))
-              .OnKill([&] { log.push_back("killed"); })
-              .OnComplete([&] { log.push_back("done"); });
+              .OnKill([&] { log.emplace_back("killed"); })
+              .OnComplete([&] { log.emplace_back("done"); });
     w.RunFor(1.0);
     EXPECT_EQ(a, 1.0f);
     EXPECT_EQ(b, 0.0f);

@@ -79,10 +79,10 @@ TEST(TweenTiming, ZeroDurationCompletesInItsFirstStep)
     float value = 1.0f;
     std::vector<std::string> calls;
     FloatTween(value, 3.0f, 0.0f)
-        .OnStart([&] { calls.push_back("start"); })
-        .OnUpdate([&] { calls.push_back("update"); })
-        .OnComplete([&] { calls.push_back("complete"); })
-        .OnKill([&] { calls.push_back("kill"); });
+        .OnStart([&] { calls.emplace_back("start"); })
+        .OnUpdate([&] { calls.emplace_back("update"); })
+        .OnComplete([&] { calls.emplace_back("complete"); })
+        .OnKill([&] { calls.emplace_back("kill"); });
     EXPECT_EQ(value, 1.0f);
     w.Step();
     EXPECT_EQ(value, 3.0f);
@@ -159,16 +159,16 @@ public:
     void OnUpdate() override
     {
         const auto frame = Time::FrameCount();
-        log->push_back("update " + std::to_string(frame));
+        log->emplace_back("update " + std::to_string(frame));
         if (frame == 1)
             Tweens::To([this] { return *value; }, [this](float v) { *value = v; }, 1.0f, 3.0f / 60.0f)
                 .SetEase(Ease::Linear)
                 .SetTarget(*this)
-                .OnComplete([this] { log->push_back("complete " + std::to_string(Time::FrameCount())); });
+                .OnComplete([this] { log->emplace_back("complete " + std::to_string(Time::FrameCount())); });
     }
     void OnLateUpdate() override
     {
-        log->push_back("late " + std::to_string(Time::FrameCount()) + " " + std::to_string(*value > 0.0f));
+        log->emplace_back("late " + std::to_string(Time::FrameCount()) + " " + std::to_string(*value > 0.0f));
     }
 };
 
