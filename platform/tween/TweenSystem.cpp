@@ -203,7 +203,8 @@ void TweenSystem::Animate(float dt, float unscaledDt)
             {
                 n.time = time;
                 RenderAt(index, loopTime, n.completedLoops);
-                if (n.callbacks != nullptr)
+                // The setter may have killed it.
+                if (n.callbacks != nullptr && n.state == NodeState::Alive)
                     RunCallback(index, &TweenCallbacks::onUpdate);
                 continue;
             }
@@ -304,8 +305,7 @@ void TweenSystem::GotoTime(uint32_t index, double time)
     }
     n.time = time;
     RenderAt(index, elapsed - n.completedLoops * n.duration, n.completedLoops);
-    if (Alive(index, generation))
-        Fire(index, generation, &TweenCallbacks::onUpdate);
+    Fire(index, generation, &TweenCallbacks::onUpdate);
 }
 
 void TweenSystem::GoBack(uint32_t index, double time)
@@ -323,8 +323,7 @@ void TweenSystem::GoBack(uint32_t index, double time)
         loop = std::clamp(loop, 0, std::max(0, n.loops - 1));
     n.completedLoops = loop;
     RenderAt(index, elapsed - loop * n.duration, loop);
-    if (Alive(index, generation))
-        Fire(index, generation, &TweenCallbacks::onUpdate);
+    Fire(index, generation, &TweenCallbacks::onUpdate);
 }
 
 void TweenSystem::Finish(uint32_t index, uint32_t generation)

@@ -131,6 +131,8 @@ private:
     /// Runs one callback of the tween, if set; false when the tween is no longer alive after it.
     bool Fire(uint32_t index, uint32_t generation, std::function<void()> detail::TweenCallbacks::*which)
     {
+        if (!Alive(index, generation))
+            return false;
         if (Node(index).callbacks != nullptr)
             RunCallback(index, which);
         return Alive(index, generation);

@@ -147,6 +147,28 @@ TEST(TweenManagement, CallbacksMayKillAndStartTweensTheirOwnIncluded)
     EXPECT_EQ(Tweens::System().ActiveCount(), 0u);
 }
 
+TEST(TweenManagement, ASetterThatKillsItsTweenEndsItThere)
+{
+    TestWorld w;
+    float value = 0;
+    int updates = 0;
+    Tween tween;
+    tween = Tweens::To([&] { return value; },
+                       [&](float v)
+                       {
+                           value = v;
+                           if (v > 0.5f)
+                               tween.Kill();
+                       },
+                       1.0f, 1.0f)
+                .SetEase(Ease::Linear)
+                .OnUpdate([&] { ++updates; });
+    w.RunFor(1.0);
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_NEAR(value, 31.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(updates, 30); // not for the write that killed it
+}
+
 TEST(TweenManagement, ADestroyedTargetStopsItsTweensWithoutTouchingIt)
 {
     TestWorld w;
