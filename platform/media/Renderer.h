@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/media/Material.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tl
+{
+
+template <class T>
+class TypeBuilder;
+
+/// The base of everything drawn in the world: a material (shared, or the renderer's own copy) and a
+/// property block of per-renderer overrides. A disabled renderer is not drawn.
+class Renderer : public Behaviour
+{
+public:
+    /// The material as set (shared), or the renderer's own copy once GetMaterial made one; null when unset.
+    Material* GetSharedMaterial() const { return m_SharedMaterial.Get(); }
+    /// Draws with `material`, shared with whoever else uses it; the renderer's own copy is dropped.
+    void SetSharedMaterial(Material* material);
+    /// The renderer's own material: a copy of the shared one (or of a plain white one) made on first
+    /// call, so that a change shows on this renderer only.
+    Material& GetMaterial();
+    bool HasOwnMaterial() const { return m_OwnMaterial != nullptr; }
+
+    /// Overrides material properties for this renderer only; an empty block removes the overrides.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { m_Block = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_Block; }
+    bool HasPropertyBlock() const { return !m_Block.IsEmpty(); }
+
+    /// The colour drawn for `name`: the property block's, else the material's (white "_Color" without one).
+    Color GetDrawnColor(std::string_view name = Material::kColor) const;
+    /// The float drawn for `name`: the property block's, else the material's, else 0.
+    float GetDrawnFloat(std::string_view name) const;
+
+protected:
+    Renderer() = default;
+
+private:
+    friend void RegisterFields(TypeBuilder<Renderer>& type);
+
+    Ref<Material> m_SharedMaterial;
+    std::unique_ptr<Material> m_OwnMaterial;
+    MaterialPropertyBlock m_Block;
+};
+
+} // namespace tl
