@@ -67,7 +67,7 @@ void AudioSource::SetClip(const AudioClip& clip)
     Mixer().StopMain(*this);
 }
 
-bool AudioSource::SetClip(std::string_view name)
+bool AudioSource::SetClipByName(std::string_view name)
 {
     const AudioClip* clip = FindClip(name);
     if (clip == nullptr)

@@ -39,7 +39,7 @@ public:
     void SetClip(const AudioClip& clip);
     /// Sets the source's clip to the one of its clip list named `name`; false (with an error naming
     /// the object and the clip) when the list has none.
-    bool SetClip(std::string_view name);
+    bool SetClipByName(std::string_view name);
     /// The clip of the clip list named `name`, or null.
     const AudioClip* FindClip(std::string_view name) const;
     const std::vector<AudioClip>& GetClips() const { return m_Clips; }

@@ -76,6 +76,15 @@ public:
     void SetStopAction(ParticleStopAction action) { m_StopAction = action; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool play) { m_PlayOnAwake = play; }
+    float GetStartLifetime() const { return m_StartLifetime; }
+    /// Seconds each new particle lives. [Limit: > 0]
+    void SetStartLifetime(float seconds) { m_StartLifetime = seconds > 1e-3f ? seconds : 1e-3f; }
+    float GetRateOverTime() const { return m_RateOverTime; }
+    /// Particles emitted per second. [Limit: >= 0]
+    void SetRateOverTime(float rate) { m_RateOverTime = rate > 0.0f ? rate : 0.0f; }
+    int GetBurst() const { return m_Burst; }
+    /// Particles emitted at the start of each cycle. [Limit: >= 0]
+    void SetBurst(int count) { m_Burst = count > 0 ? count : 0; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -42,23 +42,35 @@ void Rope::SetRestLength(float length, float at)
     if (m_Points.empty())
         return;
     const int segments = WantedSegments();
-    // Links come and go next to the cursor, so that the rope on either side keeps its shape.
-    auto index = [&] {
-        const int last = static_cast<int>(m_Points.size()) - 1;
-        return std::clamp(static_cast<int>(std::lround(at * static_cast<float>(last))), 0, last);
+    // Links come and go at the cursor; the chain beyond it moves by one link, keeping its shape
+    // and its motion, so that a change of length does not jolt the rope.
+    auto shiftFrom = [&](size_t first, const Vector3& by) {
+        for (size_t j = first; j < m_Points.size(); ++j)
+        {
+            m_Points[j] += by;
+            m_Previous[j] += by;
+        }
+    };
+    auto cursor = [&](int lo, int hi) {
+        return static_cast<size_t>(
+            std::clamp(static_cast<int>(std::lround(at * static_cast<float>(SegmentCount()))), lo, hi));
     };
     while (SegmentCount() < segments)
     {
-        const auto i = static_cast<size_t>(index());
-        m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i), m_Points[i]);
-        m_Previous.insert(m_Previous.begin() + static_cast<std::ptrdiff_t>(i), m_Previous[i]);
+        const size_t i = cursor(0, SegmentCount() - 1);
+        const Vector3 link = m_Points[i + 1] - m_Points[i];
+        m_Points.insert(m_Points.begin() + static_cast<std::ptrdiff_t>(i + 1), m_Points[i] + link);
+        m_Previous.insert(m_Previous.begin() + static_cast<std::ptrdiff_t>(i + 1), m_Previous[i] + link);
+        shiftFrom(i + 2, link);
     }
     while (SegmentCount() > segments)
     {
-        // Never the two ends: they are tied.
-        const auto i = static_cast<size_t>(std::clamp(index(), 1, static_cast<int>(m_Points.size()) - 2));
+        // Never one of the two ends: they are tied.
+        const size_t i = cursor(1, SegmentCount() - 1);
+        const Vector3 link = m_Points[i] - m_Points[i + 1];
         m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(i));
         m_Previous.erase(m_Previous.begin() + static_cast<std::ptrdiff_t>(i));
+        shiftFrom(i, link);
     }
 }
 
