@@ -33,7 +33,21 @@ std::string_view KindName(AnimatorParameterType type)
 
 } // namespace
 
+const AnimatorController& Animator::Controller() const
+{
+    static const AnimatorController none;
+    const AnimatorController* controller = m_Controller.Get();
+    return controller != nullptr ? *controller : none;
+}
+
 void Animator::SetController(AnimatorController controller)
+{
+    std::string name = controller.name;
+    SetController(Asset<AnimatorController>(std::make_shared<const AnimatorController>(std::move(controller)),
+                                            std::move(name)));
+}
+
+void Animator::SetController(Asset<AnimatorController> controller)
 {
     m_Controller = std::move(controller);
     m_Compiled = false;
@@ -69,10 +83,10 @@ void Animator::Compile() const
     const std::string& owner = GetGameObject().GetName();
     auto error = [&](const auto&... args) { Log::Error("Animator on ", owner, ": ", args...); };
 
-    for (const AnimatorParameter& p : m_Controller.parameters)
+    for (const AnimatorParameter& p : Controller().parameters)
     {
         for (size_t i = 0; i < m_Values.size(); ++i)
-            if (m_Controller.parameters[i].name == p.name)
+            if (Controller().parameters[i].name == p.name)
                 error("parameter '", p.name, "' is defined twice; the first one counts");
         switch (p.type)
         {
@@ -91,7 +105,7 @@ void Animator::Compile() const
         }
     }
 
-    for (const AnimationClip& c : m_Controller.clips)
+    for (const AnimationClip& c : Controller().clips)
     {
         ClipData clip{c.name, c.length, c.loop, c.events};
         if (!(clip.length > 0.0f))
@@ -103,20 +117,22 @@ void Animator::Compile() const
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         for (const AnimationEvent& e : clip.events)
             if (e.time < 0.0f || e.time > clip.length)
-                error("event '", e.function, "' of clip '", c.name, "' at ", e.time, " s lies outside the clip");
+                error("event '", e.function, "' of clip '", c.name, "' at ", e.time,
+                      " s lies outside the clip");
         m_Clips.push_back(std::move(clip));
     }
 
-    auto findParameter = [&](std::string_view name) -> int {
-        for (size_t i = 0; i < m_Controller.parameters.size(); ++i)
-            if (m_Controller.parameters[i].name == name)
+    auto findParameter = [&](std::string_view name) -> int
+    {
+        for (size_t i = 0; i < Controller().parameters.size(); ++i)
+            if (Controller().parameters[i].name == name)
                 return static_cast<int>(i);
         return -1;
     };
 
-    for (size_t li = 0; li < m_Controller.layers.size(); ++li)
+    for (size_t li = 0; li < Controller().layers.size(); ++li)
     {
-        const AnimatorLayer& def = m_Controller.layers[li];
+        const AnimatorLayer& def = Controller().layers[li];
         Layer layer;
         layer.weight = li == 0 ? 1.0f : Mathf::Clamp01(def.defaultWeight);
         for (const AnimatorState& s : def.states)
@@ -132,7 +148,8 @@ void Animator::Compile() const
             }
             layer.states.push_back(std::move(state));
         }
-        auto findState = [&](std::string_view name) -> int {
+        auto findState = [&](std::string_view name) -> int
+        {
             for (size_t si = 0; si < layer.states.size(); ++si)
                 if (layer.states[si].name == name)
                     return static_cast<int>(si);
@@ -168,7 +185,8 @@ void Animator::Compile() const
                 const int parameter = findParameter(c.parameter);
                 if (parameter < 0)
                 {
-                    error("transition ", t.from, " -> ", t.to, " tests unknown parameter '", c.parameter, "'");
+                    error("transition ", t.from, " -> ", t.to, " tests unknown parameter '", c.parameter,
+                          "'");
                     ok = false;
                 }
                 compiled.conditions.push_back({parameter, c.mode, c.threshold});
@@ -194,12 +212,13 @@ void Animator::Compile() const
     }
 }
 
-int Animator::FindParameter(std::string_view name, AnimatorParameterType type, std::string_view operation) const
+int Animator::FindParameter(std::string_view name, AnimatorParameterType type,
+                            std::string_view operation) const
 {
     Compile();
-    for (size_t i = 0; i < m_Controller.parameters.size(); ++i)
+    for (size_t i = 0; i < Controller().parameters.size(); ++i)
     {
-        const AnimatorParameter& p = m_Controller.parameters[i];
+        const AnimatorParameter& p = Controller().parameters[i];
         if (p.name != name)
             continue;
         const bool readsTrigger = type == AnimatorParameterType::Bool && operation == "GetBool" &&
@@ -272,7 +291,7 @@ bool Animator::IsTriggerSet(std::string_view name) const
 
 bool Animator::HasParameter(std::string_view name) const
 {
-    return std::any_of(m_Controller.parameters.begin(), m_Controller.parameters.end(),
+    return std::any_of(Controller().parameters.begin(), Controller().parameters.end(),
                        [name](const AnimatorParameter& p) { return p.name == name; });
 }
 
@@ -284,8 +303,8 @@ int Animator::GetLayerCount() const
 
 int Animator::GetLayerIndex(std::string_view name) const
 {
-    for (size_t i = 0; i < m_Controller.layers.size(); ++i)
-        if (m_Controller.layers[i].name == name)
+    for (size_t i = 0; i < Controller().layers.size(); ++i)
+        if (Controller().layers[i].name == name)
             return static_cast<int>(i);
     return -1;
 }
@@ -295,8 +314,8 @@ void Animator::SetLayerWeight(int layer, float weight)
     Compile();
     if (layer < 0 || layer >= static_cast<int>(m_Layers.size()))
     {
-        Log::Error("Animator on ", GetGameObject().GetName(), ": SetLayerWeight: no layer ", layer, " (it has ",
-                   m_Layers.size(), ")");
+        Log::Error("Animator on ", GetGameObject().GetName(), ": SetLayerWeight: no layer ", layer,
+                   " (it has ", m_Layers.size(), ")");
         return;
     }
     if (layer > 0)
@@ -334,12 +353,16 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const
     return info;
 }
 
-std::string Animator::GetCurrentStateName(int layer) const { return GetCurrentStateInfo(layer).name; }
+std::string Animator::GetCurrentStateName(int layer) const
+{
+    return GetCurrentStateInfo(layer).name;
+}
 
 bool Animator::IsInTransition(int layer) const
 {
     Compile();
-    return layer >= 0 && layer < static_cast<int>(m_Layers.size()) && m_Layers[static_cast<size_t>(layer)].next >= 0;
+    return layer >= 0 && layer < static_cast<int>(m_Layers.size()) &&
+           m_Layers[static_cast<size_t>(layer)].next >= 0;
 }
 
 std::string Animator::GetNextStateName(int layer) const
@@ -371,7 +394,10 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime)
     Log::Error("Animator on ", GetGameObject().GetName(), ": Play: no state '", state, "' in layer ", layer);
 }
 
-void Animator::SetSpeed(float speed) { m_Speed = std::max(speed, 0.0f); }
+void Animator::SetSpeed(float speed)
+{
+    m_Speed = std::max(speed, 0.0f);
+}
 
 bool Animator::ConditionsHold(const Transition& transition) const
 {
@@ -409,7 +435,7 @@ bool Animator::ConditionsHold(const Transition& transition) const
 void Animator::Begin(Layer& layer, const Transition& transition)
 {
     for (const Condition& c : transition.conditions)
-        if (m_Controller.parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (Controller().parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
             m_Values[static_cast<size_t>(c.parameter)] = 0.0f;
     if (transition.duration <= 0.0f)
     {
@@ -467,9 +493,8 @@ void Animator::Step(float dt, float unscaledDt)
         {
             const State& current = layer.states[static_cast<size_t>(layer.current)];
             const float normalized = layer.time / StateLength(current);
-            auto ready = [&](const Transition& t) {
-                return (!t.hasExitTime || normalized >= t.exitTime) && ConditionsHold(t);
-            };
+            auto ready = [&](const Transition& t)
+            { return (!t.hasExitTime || normalized >= t.exitTime) && ConditionsHold(t); };
             const Transition* taken = nullptr;
             for (const Transition& t : layer.anyState)
                 if (t.to != layer.current && ready(t))
@@ -522,8 +547,8 @@ void Animator::Fire(const PendingEvent& event)
                 receivers.emplace_back(b, op);
     if (receivers.empty())
     {
-        Log::Error("Animator on ", GetGameObject().GetName(), ": event '", event.function, "' of clip '", event.clip,
-                   "' at ", event.time, " s has no receiver");
+        Log::Error("Animator on ", GetGameObject().GetName(), ": event '", event.function, "' of clip '",
+                   event.clip, "' at ", event.time, " s has no receiver");
         return;
     }
     for (auto& [ref, op] : receivers)
@@ -531,9 +556,15 @@ void Animator::Fire(const PendingEvent& event)
             op->call(*b);
 }
 
-void Animator::OnEnable() { Enlist(); }
+void Animator::OnEnable()
+{
+    Enlist();
+}
 
-void Animator::OnDisable() { MediaSystem::Of(GetGameObject().GetWorld()).Animators().Remove(m_Slot); }
+void Animator::OnDisable()
+{
+    MediaSystem::Of(GetGameObject().GetWorld()).Animators().Remove(m_Slot);
+}
 
 void RegisterFields(TypeBuilder<Animator>& type)
 {
@@ -543,26 +574,34 @@ void RegisterFields(TypeBuilder<Animator>& type)
         .Field("m_UpdateMode", &Animator::m_UpdateMode);
 }
 
-TL_REGISTER(Animator) { RegisterFields(type); }
+TL_REGISTER(Animator)
+{
+    RegisterFields(type);
+}
 
-[[maybe_unused]] static const bool animatorData = [] {
+[[maybe_unused]] static const bool animatorData = []
+{
     RegisterEnum<AnimatorParameterType>("AnimatorParameterType", {{"Bool", AnimatorParameterType::Bool},
                                                                   {"Trigger", AnimatorParameterType::Trigger},
                                                                   {"Float", AnimatorParameterType::Float},
                                                                   {"Int", AnimatorParameterType::Int}});
-    RegisterEnum<AnimatorConditionMode>("AnimatorConditionMode", {{"If", AnimatorConditionMode::If},
-                                                                  {"IfNot", AnimatorConditionMode::IfNot},
-                                                                  {"Greater", AnimatorConditionMode::Greater},
-                                                                  {"Less", AnimatorConditionMode::Less},
-                                                                  {"Equals", AnimatorConditionMode::Equals},
-                                                                  {"NotEqual", AnimatorConditionMode::NotEqual}});
-    RegisterEnum<AnimatorUpdateMode>("AnimatorUpdateMode", {{"Normal", AnimatorUpdateMode::Normal},
-                                                            {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+    RegisterEnum<AnimatorConditionMode>("AnimatorConditionMode",
+                                        {{"If", AnimatorConditionMode::If},
+                                         {"IfNot", AnimatorConditionMode::IfNot},
+                                         {"Greater", AnimatorConditionMode::Greater},
+                                         {"Less", AnimatorConditionMode::Less},
+                                         {"Equals", AnimatorConditionMode::Equals},
+                                         {"NotEqual", AnimatorConditionMode::NotEqual}});
+    RegisterEnum<AnimatorUpdateMode>(
+        "AnimatorUpdateMode",
+        {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
     RecordBuilder<AnimatorParameter>()
         .Field("name", &AnimatorParameter::name)
         .Field("type", &AnimatorParameter::type)
         .Field("defaultValue", &AnimatorParameter::defaultValue);
-    RecordBuilder<AnimationEvent>().Field("time", &AnimationEvent::time).Field("function", &AnimationEvent::function);
+    RecordBuilder<AnimationEvent>()
+        .Field("time", &AnimationEvent::time)
+        .Field("function", &AnimationEvent::function);
     RecordBuilder<AnimationClip>()
         .Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)

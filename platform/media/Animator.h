@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/data/Asset.h"
 #include "platform/media/AnimatorController.h"
 
 #include <memory>
@@ -25,23 +26,30 @@ enum class AnimatorUpdateMode
 /// Where a layer's state machine is.
 struct AnimatorStateInfo
 {
-    std::string name;           ///< Empty when the layer has no state.
-    float time = 0.0f;          ///< Seconds played in the state (at its speed), not wrapped.
-    float normalizedTime = 0.0f; ///< time / length: 1 at the end of the first play, 2.5 halfway through a third loop.
-    float length = 0.0f;        ///< Seconds of the state's clip.
+    std::string name;  ///< Empty when the layer has no state.
+    float time = 0.0f; ///< Seconds played in the state (at its speed), not wrapped.
+    float normalizedTime =
+        0.0f;            ///< time / length: 1 at the end of the first play, 2.5 halfway through a third loop.
+    float length = 0.0f; ///< Seconds of the state's clip.
     bool loop = false;
 };
 
-/// Plays the state machines of an AnimatorController: parameters (bool, trigger, float, int) drive
+/// Plays the state machines of an AnimatorController (usually a shared asset: every customer plays
+/// the same one with parameters of its own): parameters (bool, trigger, float, int) drive
 /// transitions between states; each layer has its own machine and a weight; clips raise animation
 /// events that call operations by name on the behaviours of this object. Runs after the timed
 /// sequences of each frame while enabled. Errors in the controller are logged once, naming the object.
 class Animator : public Behaviour
 {
 public:
-    /// Replaces the controller; parameters, layers and states start over from its defaults.
+    /// Replaces the controller with a shared one (an asset, "asset:name" in data); parameters, layers
+    /// and states start over from its defaults.
+    void SetController(Asset<AnimatorController> controller);
+    /// Replaces the controller with one of this animator's own.
     void SetController(AnimatorController controller);
-    const AnimatorController& GetController() const { return m_Controller; }
+    /// The controller, or null.
+    const AnimatorController* GetController() const { return m_Controller.Get(); }
+    /// True when the controller has at least one layer.
     bool HasController() const;
 
     // Parameters. An unknown name, or a parameter of another kind, is an error naming the object
@@ -140,6 +148,7 @@ private:
         float time;
     };
 
+    const AnimatorController& Controller() const;
     void Compile() const;
     void Enlist();
     int FindParameter(std::string_view name, AnimatorParameterType type, std::string_view operation) const;
@@ -151,7 +160,7 @@ private:
     void Step(float dt, float unscaledDt);
     void Fire(const PendingEvent& event);
 
-    AnimatorController m_Controller;
+    Asset<AnimatorController> m_Controller;
     float m_Speed = 1.0f;
     AnimatorUpdateMode m_UpdateMode = AnimatorUpdateMode::Normal;
 

@@ -78,7 +78,7 @@ struct AnimatorTransition
 struct AnimatorState
 {
     std::string name;
-    std::string clip; ///< A clip of the controller; empty for a state without motion (length 1 s).
+    std::string clip;   ///< A clip of the controller; empty for a state without motion (length 1 s).
     float speed = 1.0f; ///< [Limit: >= 0]
 };
 

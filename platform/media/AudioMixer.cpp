@@ -31,11 +31,12 @@ void AudioMixer::SetHistoryCapacity(size_t capacity)
 
 size_t AudioMixer::VoiceCount(const AudioSource& source) const
 {
-    return static_cast<size_t>(
-        std::count_if(m_Voices.begin(), m_Voices.end(), [&](const AudioVoice& v) { return v.source == &source; }));
+    return static_cast<size_t>(std::count_if(m_Voices.begin(), m_Voices.end(),
+                                             [&](const AudioVoice& v) { return v.source == &source; }));
 }
 
-void AudioMixer::Start(AudioSource& source, const AudioClip& clip, float volumeScale, bool main, const Clock& clock)
+void AudioMixer::Start(AudioSource& source, const AudioClip& clip, float volumeScale, bool main,
+                       const Clock& clock)
 {
     if (main)
         StopMain(source);
@@ -78,20 +79,22 @@ const AudioVoice* AudioMixer::MainVoice(const AudioSource& source) const
 
 void AudioMixer::Advance(float realDt)
 {
-    std::erase_if(m_Voices, [realDt](AudioVoice& v) {
-        const AudioSource* source = v.source.Get();
-        if (source == nullptr)
-            return true;
-        v.position += static_cast<double>(realDt) * std::fabs(source->GetPitch());
-        const double length = v.clip.length;
-        if (v.main && source->GetLoop())
-        {
-            if (length > 0.0)
-                v.position = std::fmod(v.position, length);
-            return false;
-        }
-        return v.position >= length;
-    });
+    std::erase_if(m_Voices,
+                  [realDt](AudioVoice& v)
+                  {
+                      const AudioSource* source = v.source.Get();
+                      if (source == nullptr)
+                          return true;
+                      v.position += static_cast<double>(realDt) * std::fabs(source->GetPitch());
+                      const double length = v.clip.length;
+                      if (v.main && source->GetLoop())
+                      {
+                          if (length > 0.0)
+                              v.position = std::fmod(v.position, length);
+                          return false;
+                      }
+                      return v.position >= length;
+                  });
 }
 
 } // namespace tl

@@ -23,7 +23,7 @@ struct PlayedSound
     std::string source;    ///< Name of the source's game object.
     uint64_t sourceId = 0; ///< Instance id of the source.
     float pitch = 1.0f;
-    float volume = 1.0f;   ///< Source volume times the one-shot's scale.
+    float volume = 1.0f; ///< Source volume times the one-shot's scale.
     bool oneShot = false;
     bool loop = false;
     uint64_t frame = 0;
@@ -38,7 +38,7 @@ struct AudioVoice
     AudioClip clip;
     double position = 0.0; ///< Seconds into the clip.
     float volumeScale = 1.0f;
-    bool main = false;     ///< The source's own clip (Play), not a one-shot.
+    bool main = false; ///< The source's own clip (Play), not a one-shot.
 };
 
 /// The headless mixer of a world: it keeps the voices that are sounding, advances them in real time

@@ -11,7 +11,10 @@
 namespace tl
 {
 
-AudioMixer& AudioSource::Mixer() const { return MediaSystem::Of(GetGameObject().GetWorld()).Mixer(); }
+AudioMixer& AudioSource::Mixer() const
+{
+    return MediaSystem::Of(GetGameObject().GetWorld()).Mixer();
+}
 
 void AudioSource::Play()
 {
@@ -28,7 +31,10 @@ void AudioSource::Play()
     Mixer().Start(*this, m_Clip, 1.0f, true, GetGameObject().GetWorld().GetClock());
 }
 
-void AudioSource::Stop() { Mixer().StopAll(*this); }
+void AudioSource::Stop()
+{
+    Mixer().StopAll(*this);
+}
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale)
 {
@@ -45,7 +51,10 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale)
     Mixer().Start(*this, clip, std::max(volumeScale, 0.0f), false, GetGameObject().GetWorld().GetClock());
 }
 
-bool AudioSource::IsPlaying() const { return Mixer().MainVoice(*this) != nullptr; }
+bool AudioSource::IsPlaying() const
+{
+    return Mixer().MainVoice(*this) != nullptr;
+}
 
 size_t AudioSource::OneShotCount() const
 {
@@ -87,9 +96,15 @@ const AudioClip* AudioSource::FindClip(std::string_view name) const
     return nullptr;
 }
 
-void AudioSource::SetVolume(float volume) { m_Volume = Mathf::Clamp01(volume); }
+void AudioSource::SetVolume(float volume)
+{
+    m_Volume = Mathf::Clamp01(volume);
+}
 
-void AudioSource::SetPitch(float pitch) { m_Pitch = Mathf::Clamp(pitch, -3.0f, 3.0f); }
+void AudioSource::SetPitch(float pitch)
+{
+    m_Pitch = Mathf::Clamp(pitch, -3.0f, 3.0f);
+}
 
 void AudioSource::OnEnable()
 {
@@ -97,7 +112,10 @@ void AudioSource::OnEnable()
         Play();
 }
 
-void AudioSource::OnDisable() { Mixer().StopAll(*this); }
+void AudioSource::OnDisable()
+{
+    Mixer().StopAll(*this);
+}
 
 void RegisterFields(TypeBuilder<AudioSource>& type)
 {
@@ -112,7 +130,10 @@ void RegisterFields(TypeBuilder<AudioSource>& type)
         .Operation("Stop", &AudioSource::Stop);
 }
 
-TL_REGISTER(AudioSource) { RegisterFields(type); }
+TL_REGISTER(AudioSource)
+{
+    RegisterFields(type);
+}
 
 [[maybe_unused]] static const bool audioClipRecord =
     (RecordBuilder<AudioClip>().Field("name", &AudioClip::name).Field("length", &AudioClip::length), true);

@@ -17,20 +17,26 @@ Camera* Camera::Main()
     if (world == nullptr)
         return nullptr;
     Camera* main = nullptr;
-    MediaSystem::Of(*world).Cameras().ForEach([&](Camera& camera) {
-        if (main == nullptr && camera.CompareTag("MainCamera"))
-            main = &camera;
-    });
+    MediaSystem::Of(*world).Cameras().ForEach(
+        [&](Camera& camera)
+        {
+            if (main == nullptr && camera.CompareTag("MainCamera"))
+                main = &camera;
+        });
     return main;
 }
 
-void Camera::SetFieldOfView(float degrees) { m_FieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f); }
+void Camera::SetFieldOfView(float degrees)
+{
+    m_FieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f);
+}
 
 void Camera::SetNearClipPlane(float distance)
 {
     if (!(distance > 0.0f))
     {
-        Log::Error("Camera on ", GetGameObject().GetName(), ": near clip plane ", distance, " must be above 0");
+        Log::Error("Camera on ", GetGameObject().GetName(), ": near clip plane ", distance,
+                   " must be above 0");
         return;
     }
     m_NearClipPlane = distance;
@@ -47,11 +53,20 @@ void Camera::SetFarClipPlane(float distance)
     m_FarClipPlane = distance;
 }
 
-int Camera::PixelWidth() const { return MediaSystem::Of(GetGameObject().GetWorld()).ScreenWidth(); }
+int Camera::PixelWidth() const
+{
+    return MediaSystem::Of(GetGameObject().GetWorld()).ScreenWidth();
+}
 
-int Camera::PixelHeight() const { return MediaSystem::Of(GetGameObject().GetWorld()).ScreenHeight(); }
+int Camera::PixelHeight() const
+{
+    return MediaSystem::Of(GetGameObject().GetWorld()).ScreenHeight();
+}
 
-float Camera::GetAspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()); }
+float Camera::GetAspect() const
+{
+    return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
+}
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const
 {
@@ -83,8 +98,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const
 {
-    return ViewportToWorldPoint(
-        {screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight()), screen.z});
+    return ViewportToWorldPoint({screen.x / static_cast<float>(PixelWidth()),
+                                 screen.y / static_cast<float>(PixelHeight()), screen.z});
 }
 
 Matrix4x4 Camera::GetViewMatrix() const
@@ -98,9 +113,15 @@ Matrix4x4 Camera::GetProjectionMatrix() const
     return Matrix4x4::Perspective(m_FieldOfView, GetAspect(), m_NearClipPlane, m_FarClipPlane);
 }
 
-void Camera::OnEnable() { MediaSystem::Of(GetGameObject().GetWorld()).Cameras().Add(*this, m_Slot); }
+void Camera::OnEnable()
+{
+    MediaSystem::Of(GetGameObject().GetWorld()).Cameras().Add(*this, m_Slot);
+}
 
-void Camera::OnDisable() { MediaSystem::Of(GetGameObject().GetWorld()).Cameras().Remove(m_Slot); }
+void Camera::OnDisable()
+{
+    MediaSystem::Of(GetGameObject().GetWorld()).Cameras().Remove(m_Slot);
+}
 
 void RegisterFields(TypeBuilder<Camera>& type)
 {
@@ -112,6 +133,9 @@ void RegisterFields(TypeBuilder<Camera>& type)
         .Field("m_Depth", &Camera::m_Depth);
 }
 
-TL_REGISTER(Camera) { RegisterFields(type); }
+TL_REGISTER(Camera)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

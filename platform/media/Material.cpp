@@ -36,7 +36,10 @@ float MaterialProperties::GetFloat(std::string_view name, float fallback) const
     return it != m_Floats.end() ? it->second : fallback;
 }
 
-bool MaterialProperties::HasFloat(std::string_view name) const { return FindEntry(m_Floats, name) != m_Floats.end(); }
+bool MaterialProperties::HasFloat(std::string_view name) const
+{
+    return FindEntry(m_Floats, name) != m_Floats.end();
+}
 
 void MaterialProperties::SetColor(std::string_view name, const Color& value)
 {
@@ -53,7 +56,10 @@ Color MaterialProperties::GetColor(std::string_view name, const Color& fallback)
     return it != m_Colors.end() ? it->second : fallback;
 }
 
-bool MaterialProperties::HasColor(std::string_view name) const { return FindEntry(m_Colors, name) != m_Colors.end(); }
+bool MaterialProperties::HasColor(std::string_view name) const
+{
+    return FindEntry(m_Colors, name) != m_Colors.end();
+}
 
 void MaterialProperties::Clear()
 {
@@ -61,7 +67,10 @@ void MaterialProperties::Clear()
     m_Colors.clear();
 }
 
-Material::Material(std::string name, std::string shader) : m_Name(std::move(name)), m_Shader(std::move(shader)) {}
+Material::Material(std::string name, std::string shader)
+    : m_Name(std::move(name)), m_Shader(std::move(shader))
+{
+}
 
 Color Material::GetColor(std::string_view name) const
 {
@@ -71,6 +80,17 @@ Color Material::GetColor(std::string_view name) const
 bool Material::HasProperty(std::string_view name) const
 {
     return m_Properties.HasFloat(name) || m_Properties.HasColor(name);
+}
+
+void Material::Apply(const MaterialDefinition& definition)
+{
+    m_Shader = definition.shader;
+    m_Texture = definition.texture;
+    SetColor(definition.color);
+    for (const MaterialFloat& f : definition.floats)
+        SetFloat(f.name, f.value);
+    for (const MaterialColor& c : definition.colors)
+        SetColor(c.name, c.value);
 }
 
 } // namespace tl

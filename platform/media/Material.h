@@ -11,6 +11,29 @@
 namespace tl
 {
 
+struct MaterialFloat
+{
+    std::string name;
+    float value = 0.0f;
+};
+
+struct MaterialColor
+{
+    std::string name;
+    Color value = Color::White();
+};
+
+/// A material as designers write it in data (see MaterialSet): the values it starts with.
+struct MaterialDefinition
+{
+    std::string name;
+    std::string shader = "Standard";
+    Color color = Color::White(); ///< The main colour, "_Color".
+    std::string texture;
+    std::vector<MaterialFloat> floats;
+    std::vector<MaterialColor> colors;
+};
+
 /// Named float and colour values: the properties of a material, or the per-renderer overrides of a
 /// property block. Few entries each, so lookups are linear.
 class MaterialProperties
@@ -74,6 +97,8 @@ public:
     void SetFloat(std::string_view name, float value) { m_Properties.SetFloat(name, value); }
     /// True when the property has been given a value (as a float or as a colour).
     bool HasProperty(std::string_view name) const;
+    /// Takes the shader, colour, texture and properties of `definition` (its name is not taken).
+    void Apply(const MaterialDefinition& definition);
 
     const MaterialProperties& Properties() const { return m_Properties; }
 

@@ -50,6 +50,20 @@ Material* MediaSystem::FindMaterial(std::string_view name) const
     return it == m_Materials.end() ? nullptr : it->second.get();
 }
 
+Material& MediaSystem::GetMaterial(std::string_view name)
+{
+    if (Material* material = FindMaterial(name))
+        return *material;
+    return CreateMaterial(name);
+}
+
+Material& MediaSystem::DefineMaterial(const MaterialDefinition& definition)
+{
+    Material& material = definition.name == "Sky" ? GetSky() : GetMaterial(definition.name);
+    material.Apply(definition);
+    return material;
+}
+
 Material& MediaSystem::GetSky()
 {
     if (Material* sky = m_Sky.Get())
@@ -66,7 +80,10 @@ Material& MediaSystem::GetSky()
     return *sky;
 }
 
-void MediaSystem::SetSky(Material& material) { m_Sky = &material; }
+void MediaSystem::SetSky(Material& material)
+{
+    m_Sky = &material;
+}
 
 void MediaSystem::Animate(float dt, float unscaledDt)
 {
@@ -81,14 +98,29 @@ void MediaSystem::LateUpdate()
     m_Ropes.ForEach([dt](Rope& rope) { rope.Simulate(dt); });
 }
 
-int Screen::Width() { return MediaSystem::Of(World::Current()).ScreenWidth(); }
+int Screen::Width()
+{
+    return MediaSystem::Of(World::Current()).ScreenWidth();
+}
 
-int Screen::Height() { return MediaSystem::Of(World::Current()).ScreenHeight(); }
+int Screen::Height()
+{
+    return MediaSystem::Of(World::Current()).ScreenHeight();
+}
 
-void Screen::SetSize(int width, int height) { MediaSystem::Of(World::Current()).SetScreenSize(width, height); }
+void Screen::SetSize(int width, int height)
+{
+    MediaSystem::Of(World::Current()).SetScreenSize(width, height);
+}
 
-Material& Sky::GetMaterial() { return MediaSystem::Of(World::Current()).GetSky(); }
+Material& Sky::GetMaterial()
+{
+    return MediaSystem::Of(World::Current()).GetSky();
+}
 
-void Sky::SetMaterial(Material& material) { MediaSystem::Of(World::Current()).SetSky(material); }
+void Sky::SetMaterial(Material& material)
+{
+    MediaSystem::Of(World::Current()).SetSky(material);
+}
 
 } // namespace tl

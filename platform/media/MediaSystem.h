@@ -46,6 +46,10 @@ public:
     Material& CreateMaterial(std::string_view name, std::string_view shader = "Standard");
     /// The shared material called `name`, or null.
     Material* FindMaterial(std::string_view name) const;
+    /// The shared material called `name`, made plain white on first use.
+    Material& GetMaterial(std::string_view name);
+    /// Gives the shared material of the definition's name (made when missing) the definition's values.
+    Material& DefineMaterial(const MaterialDefinition& definition);
     /// The sky material: "Sky" of the library, made on first use with a grey "_Tint", "_Exposure" 1
     /// and "_Rotation" 0 (degrees about the vertical axis).
     Material& GetSky();

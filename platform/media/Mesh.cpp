@@ -28,10 +28,7 @@ struct Builder
         uvs.push_back(uv);
         return static_cast<uint32_t>(vertices.size() - 1);
     }
-    void Triangle(uint32_t a, uint32_t b, uint32_t c)
-    {
-        triangles.insert(triangles.end(), {a, b, c});
-    }
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) { triangles.insert(triangles.end(), {a, b, c}); }
     // A flat square of side 2·half centred at `centre`, facing `normal`.
     void Face(const Vector3& centre, const Vector3& normal, const Vector3& up, float half)
     {
@@ -40,8 +37,8 @@ struct Builder
         const uint32_t base = static_cast<uint32_t>(vertices.size());
         for (int t = -1; t <= 1; t += 2)
             for (int s = -1; s <= 1; s += 2)
-                Add(centre + right * (half * static_cast<float>(s)) + up * (half * static_cast<float>(t)), normal,
-                    {(static_cast<float>(s) + 1.0f) * 0.5f, (static_cast<float>(t) + 1.0f) * 0.5f});
+                Add(centre + right * (half * static_cast<float>(s)) + up * (half * static_cast<float>(t)),
+                    normal, {(static_cast<float>(s) + 1.0f) * 0.5f, (static_cast<float>(t) + 1.0f) * 0.5f});
         // Corners: 0 (-,-), 1 (+,-), 2 (-,+), 3 (+,+).
         Triangle(base + 0, base + 2, base + 3);
         Triangle(base + 0, base + 3, base + 1);
@@ -58,8 +55,10 @@ struct Builder
                 const float phi = 2.0f * Mathf::PI * static_cast<float>(j) / kSegments;
                 const float c = std::cos(phi);
                 const float s = std::sin(phi);
-                Add({radius * c, height, radius * s}, Vector3(normalRadial * c, normalY, normalRadial * s).Normalized(),
-                    {static_cast<float>(j) / kSegments, static_cast<float>(i) / static_cast<float>(rings.size() - 1)});
+                Add({radius * c, height, radius * s},
+                    Vector3(normalRadial * c, normalY, normalRadial * s).Normalized(),
+                    {static_cast<float>(j) / kSegments,
+                     static_cast<float>(i) / static_cast<float>(rings.size() - 1)});
             }
         }
         const uint32_t stride = kSegments + 1;

@@ -59,7 +59,8 @@ public:
     size_t TriangleCount() const { return m_Triangles.size() / 3; }
 
     /// Sets the vertices with their normals and texture coordinates (missing ones become zero).
-    void SetVertices(std::vector<Vector3> vertices, std::vector<Vector3> normals = {}, std::vector<Vector2> uvs = {});
+    void SetVertices(std::vector<Vector3> vertices, std::vector<Vector3> normals = {},
+                     std::vector<Vector2> uvs = {});
     /// Sets the triangles as one sub-mesh; indices past the vertices are refused with an error.
     void SetTriangles(std::vector<uint32_t> triangles);
     void Clear();

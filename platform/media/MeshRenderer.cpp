@@ -5,6 +5,9 @@
 namespace tl
 {
 
-TL_REGISTER(MeshRenderer) { type.Base<Renderer>(); }
+TL_REGISTER(MeshRenderer)
+{
+    type.Base<Renderer>();
+}
 
 } // namespace tl

@@ -96,7 +96,8 @@ void ParticleSystem::SetDuration(float seconds)
 {
     if (!(seconds > 0.0f))
     {
-        Log::Error("ParticleSystem on ", GetGameObject().GetName(), ": duration ", seconds, " must be above 0");
+        Log::Error("ParticleSystem on ", GetGameObject().GetName(), ": duration ", seconds,
+                   " must be above 0");
         return;
     }
     m_Duration = seconds;
@@ -114,7 +115,8 @@ void ParticleSystem::Spawn(int count)
         Vector3 direction = offset.Normalized();
         if (direction == Vector3::Zero())
             direction = rng.OnUnitSphere();
-        m_Particles.push_back({origin + offset, direction * m_StartSpeed, 0.0f, std::max(m_StartLifetime, 1e-3f)});
+        m_Particles.push_back(
+            {origin + offset, direction * m_StartSpeed, 0.0f, std::max(m_StartLifetime, 1e-3f)});
     }
 }
 
@@ -122,12 +124,14 @@ void ParticleSystem::Simulate(float dt, float unscaledDt)
 {
     const float d = m_UseUnscaledTime ? unscaledDt : dt;
     const Vector3 gravity = Vector3::Down() * (kGravity * m_GravityModifier);
-    std::erase_if(m_Particles, [&](Particle& p) {
-        p.age += d;
-        p.velocity += gravity * d;
-        p.position += p.velocity * d;
-        return p.age >= p.lifetime;
-    });
+    std::erase_if(m_Particles,
+                  [&](Particle& p)
+                  {
+                      p.age += d;
+                      p.velocity += gravity * d;
+                      p.position += p.velocity * d;
+                      return p.age >= p.lifetime;
+                  });
 
     if (m_Emitting)
     {
@@ -225,12 +229,15 @@ void RegisterFields(TypeBuilder<ParticleSystem>& type)
         .Field("m_Seed", &ParticleSystem::m_Seed);
 }
 
-TL_REGISTER(ParticleSystem) { RegisterFields(type); }
+TL_REGISTER(ParticleSystem)
+{
+    RegisterFields(type);
+}
 
 [[maybe_unused]] static const bool particleEnums =
     (RegisterEnum<ParticleStopAction>("ParticleStopAction", {{"None", ParticleStopAction::None},
-                                                              {"Disable", ParticleStopAction::Disable},
-                                                              {"Destroy", ParticleStopAction::Destroy}}),
+                                                             {"Disable", ParticleStopAction::Disable},
+                                                             {"Destroy", ParticleStopAction::Destroy}}),
      true);
 
 } // namespace tl

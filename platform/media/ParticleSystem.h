@@ -99,21 +99,21 @@ private:
     void Finish();
     RandomSource& Rng();
 
-    float m_Duration = 5.0f;         ///< Seconds. [Limit: > 0]
+    float m_Duration = 5.0f; ///< Seconds. [Limit: > 0]
     bool m_Looping = true;
     bool m_PlayOnAwake = true;
-    float m_StartLifetime = 5.0f;    ///< Seconds a particle lives. [Limit: > 0]
-    float m_StartSpeed = 5.0f;       ///< Units per second, outwards.
-    float m_StartSize = 1.0f;        ///< Units, for the window.
+    float m_StartLifetime = 5.0f; ///< Seconds a particle lives. [Limit: > 0]
+    float m_StartSpeed = 5.0f;    ///< Units per second, outwards.
+    float m_StartSize = 1.0f;     ///< Units, for the window.
     Color m_StartColor = Color::White();
-    float m_RateOverTime = 10.0f;    ///< Particles per second while emitting. [Limit: >= 0]
-    int m_Burst = 0;                 ///< Particles emitted at the start of each cycle. [Limit: >= 0]
-    int m_MaxParticles = 1000;       ///< [Limit: >= 0]
-    float m_ShapeRadius = 1.0f;      ///< Particles start inside a sphere of this radius. [Limit: >= 0]
-    float m_GravityModifier = 0.0f;  ///< Multiplies gravity (9.81 down).
+    float m_RateOverTime = 10.0f;   ///< Particles per second while emitting. [Limit: >= 0]
+    int m_Burst = 0;                ///< Particles emitted at the start of each cycle. [Limit: >= 0]
+    int m_MaxParticles = 1000;      ///< [Limit: >= 0]
+    float m_ShapeRadius = 1.0f;     ///< Particles start inside a sphere of this radius. [Limit: >= 0]
+    float m_GravityModifier = 0.0f; ///< Multiplies gravity (9.81 down).
     bool m_UseUnscaledTime = false;
     ParticleStopAction m_StopAction = ParticleStopAction::None;
-    int m_Seed = 0;                  ///< 0: seeded from the instance.
+    int m_Seed = 0; ///< 0: seeded from the instance.
 
     std::vector<Particle> m_Particles;
     RandomSource m_Random;

@@ -44,14 +44,16 @@ void Rope::SetRestLength(float length, float at)
     const int segments = WantedSegments();
     // Links come and go at the cursor; the chain beyond it moves by one link, keeping its shape
     // and its motion, so that a change of length does not jolt the rope.
-    auto shiftFrom = [&](size_t first, const Vector3& by) {
+    auto shiftFrom = [&](size_t first, const Vector3& by)
+    {
         for (size_t j = first; j < m_Points.size(); ++j)
         {
             m_Points[j] += by;
             m_Previous[j] += by;
         }
     };
-    auto cursor = [&](int lo, int hi) {
+    auto cursor = [&](int lo, int hi)
+    {
         return static_cast<size_t>(
             std::clamp(static_cast<int>(std::lround(at * static_cast<float>(SegmentCount()))), lo, hi));
     };
@@ -122,9 +124,15 @@ void Rope::Simulate(float dt)
         }
 }
 
-void Rope::OnEnable() { MediaSystem::Of(GetGameObject().GetWorld()).Ropes().Add(*this, m_Slot); }
+void Rope::OnEnable()
+{
+    MediaSystem::Of(GetGameObject().GetWorld()).Ropes().Add(*this, m_Slot);
+}
 
-void Rope::OnDisable() { MediaSystem::Of(GetGameObject().GetWorld()).Ropes().Remove(m_Slot); }
+void Rope::OnDisable()
+{
+    MediaSystem::Of(GetGameObject().GetWorld()).Ropes().Remove(m_Slot);
+}
 
 Rope* RopeCursor::GetRope() const
 {
@@ -145,7 +153,10 @@ void RopeCursor::ChangeLength(float length)
     rope->SetRestLength(std::clamp(length, lo, std::max(m_MaxLength, lo)), m_CursorMu);
 }
 
-void RopeCursor::SetCursorMu(float mu) { m_CursorMu = Mathf::Clamp01(mu); }
+void RopeCursor::SetCursorMu(float mu)
+{
+    m_CursorMu = Mathf::Clamp01(mu);
+}
 
 void RegisterFields(TypeBuilder<Rope>& type)
 {
@@ -167,7 +178,13 @@ void RegisterFields(TypeBuilder<RopeCursor>& type)
         .Field("m_MaxLength", &RopeCursor::m_MaxLength);
 }
 
-TL_REGISTER(Rope) { RegisterFields(type); }
-TL_REGISTER(RopeCursor) { RegisterFields(type); }
+TL_REGISTER(Rope)
+{
+    RegisterFields(type);
+}
+TL_REGISTER(RopeCursor)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

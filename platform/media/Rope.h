@@ -44,12 +44,12 @@ private:
     void Simulate(float dt);
     int WantedSegments() const;
 
-    float m_RestLength = 10.0f;       ///< World units. [Limit: >= 0]
-    float m_SegmentLength = 0.5f;     ///< Rest length of one link. [Limit: > 0]
-    Ref<Transform> m_End;             ///< Optional: the end is tied here.
+    float m_RestLength = 10.0f;   ///< World units. [Limit: >= 0]
+    float m_SegmentLength = 0.5f; ///< Rest length of one link. [Limit: > 0]
+    Ref<Transform> m_End;         ///< Optional: the end is tied here.
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
-    float m_Damping = 0.98f;          ///< Share of the velocity kept per step. [Limit: 0..1]
-    int m_Iterations = 8;             ///< Constraint passes per frame. [Limit: >= 1]
+    float m_Damping = 0.98f; ///< Share of the velocity kept per step. [Limit: 0..1]
+    int m_Iterations = 8;    ///< Constraint passes per frame. [Limit: >= 1]
 
     std::vector<Vector3> m_Points;
     std::vector<Vector3> m_Previous;
@@ -74,7 +74,7 @@ private:
 
     Ref<Rope> m_Rope;
     float m_CursorMu = 0.0f;
-    float m_MinLength = 0.0f;   ///< [Limit: >= 0]
+    float m_MinLength = 0.0f;    ///< [Limit: >= 0]
     float m_MaxLength = 1000.0f; ///< [Limit: >= m_MinLength]
 };
 

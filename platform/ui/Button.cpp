@@ -35,14 +35,24 @@ bool Button::Click()
     return true;
 }
 
-void Button::AddBinding(Behaviour& target, std::string operation) { m_OnClick.push_back({&target, std::move(operation)}); }
+void Button::AddBinding(Behaviour& target, std::string operation)
+{
+    m_OnClick.push_back({&target, std::move(operation)});
+}
 
-void RegisterFields(TypeBuilder<Button>& type) { type.Base<Selectable>().Field("m_OnClick", &Button::m_OnClick); }
+void RegisterFields(TypeBuilder<Button>& type)
+{
+    type.Base<Selectable>().Field("m_OnClick", &Button::m_OnClick);
+}
 
-TL_REGISTER(Button) { RegisterFields(type); }
+TL_REGISTER(Button)
+{
+    RegisterFields(type);
+}
 
-[[maybe_unused]] static const bool buttonBinding =
-    (RecordBuilder<ButtonBinding>().Field("target", &ButtonBinding::target).Field("operation", &ButtonBinding::operation),
-     true);
+[[maybe_unused]] static const bool buttonBinding = (RecordBuilder<ButtonBinding>()
+                                                        .Field("target", &ButtonBinding::target)
+                                                        .Field("operation", &ButtonBinding::operation),
+                                                    true);
 
 } // namespace tl

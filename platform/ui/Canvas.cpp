@@ -38,13 +38,16 @@ void Canvas::FitToScreen()
     const float logWidth = std::log2(screen.x / std::fmax(m_ReferenceResolution.x, 1.0f));
     const float logHeight = std::log2(screen.y / std::fmax(m_ReferenceResolution.y, 1.0f));
     const float scale = std::exp2(Mathf::Lerp(logWidth, logHeight, m_MatchWidthOrHeight));
-    UiRect::Of(GetGameObject()).KeepAnchoredPositions([&] {
-        m_Scale = scale;
-        m_Size = screen / scale;
-        Transform& t = GetTransform();
-        t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, Quaternion::Identity());
-        t.SetLocalScale({scale, scale, scale});
-    });
+    UiRect::Of(GetGameObject())
+        .KeepAnchoredPositions(
+            [&]
+            {
+                m_Scale = scale;
+                m_Size = screen / scale;
+                Transform& t = GetTransform();
+                t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, Quaternion::Identity());
+                t.SetLocalScale({scale, scale, scale});
+            });
     m_FittedScreen = media.ScreenVersion();
     m_Fitted = true;
 }
@@ -63,11 +66,15 @@ void Canvas::OnEnable()
         return;
     UiSystem& ui = UiSystem::Of(GetGameObject().GetWorld());
     ui.Canvases().Add(*this, m_Slot);
-    if (IsScreenSpace() && (!m_Fitted || m_FittedScreen != MediaSystem::Of(GetGameObject().GetWorld()).ScreenVersion()))
+    if (IsScreenSpace() &&
+        (!m_Fitted || m_FittedScreen != MediaSystem::Of(GetGameObject().GetWorld()).ScreenVersion()))
         FitToScreen();
 }
 
-void Canvas::OnDisable() { UiSystem::Of(GetGameObject().GetWorld()).Canvases().Remove(m_Slot); }
+void Canvas::OnDisable()
+{
+    UiSystem::Of(GetGameObject().GetWorld()).Canvases().Remove(m_Slot);
+}
 
 void RegisterFields(TypeBuilder<Canvas>& type)
 {
@@ -78,11 +85,14 @@ void RegisterFields(TypeBuilder<Canvas>& type)
         .Field("m_MatchWidthOrHeight", &Canvas::m_MatchWidthOrHeight);
 }
 
-TL_REGISTER(Canvas) { RegisterFields(type); }
+TL_REGISTER(Canvas)
+{
+    RegisterFields(type);
+}
 
 [[maybe_unused]] static const bool canvasModes =
     (RegisterEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
-                                                          {"WorldSpace", CanvasRenderMode::WorldSpace}}),
+                                                         {"WorldSpace", CanvasRenderMode::WorldSpace}}),
      true);
 
 } // namespace tl

@@ -14,15 +14,26 @@ Color Graphic::GetDrawnColor() const
     return c;
 }
 
-UiRect& Graphic::GetRect() const { return UiRect::Of(GetGameObject()); }
+UiRect& Graphic::GetRect() const
+{
+    return UiRect::Of(GetGameObject());
+}
 
-void Graphic::OnCreate() { UiRect::Of(GetGameObject()); }
+void Graphic::OnCreate()
+{
+    UiRect::Of(GetGameObject());
+}
 
 void RegisterFields(TypeBuilder<Graphic>& type)
 {
-    type.Base<Behaviour>().Field("m_Color", &Graphic::m_Color).Field("m_RaycastTarget", &Graphic::m_RaycastTarget);
+    type.Base<Behaviour>()
+        .Field("m_Color", &Graphic::m_Color)
+        .Field("m_RaycastTarget", &Graphic::m_RaycastTarget);
 }
 
-TL_REGISTER(Graphic) { RegisterFields(type); }
+TL_REGISTER(Graphic)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

@@ -6,7 +6,10 @@
 namespace tl
 {
 
-void Image::SetFillAmount(float amount) { m_FillAmount = Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount)
+{
+    m_FillAmount = Mathf::Clamp01(amount);
+}
 
 void RegisterFields(TypeBuilder<Image>& type)
 {
@@ -20,11 +23,16 @@ void RegisterFields(TypeBuilder<Image>& type)
         .Field("m_PreserveAspect", &Image::m_PreserveAspect);
 }
 
-TL_REGISTER(Image) { RegisterFields(type); }
+TL_REGISTER(Image)
+{
+    RegisterFields(type);
+}
 
-[[maybe_unused]] static const bool imageEnums = [] {
-    RegisterEnum<ImageType>("ImageType",
-                            {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+[[maybe_unused]] static const bool imageEnums = []
+{
+    RegisterEnum<ImageType>(
+        "ImageType",
+        {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
     RegisterEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
                                             {"Vertical", FillMethod::Vertical},
                                             {"Radial90", FillMethod::Radial90},

@@ -6,7 +6,10 @@
 namespace tl
 {
 
-void Panel::SetAlpha(float alpha) { m_Alpha = Mathf::Clamp01(alpha); }
+void Panel::SetAlpha(float alpha)
+{
+    m_Alpha = Mathf::Clamp01(alpha);
+}
 
 float Panel::AlphaOf(const GameObject& object)
 {
@@ -20,7 +23,8 @@ float Panel::AlphaOf(const GameObject& object)
 bool Panel::AllowsInteraction(const GameObject& object)
 {
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent())
-        if (const Panel* panel = t->GetComponent<Panel>(); panel != nullptr && panel->IsEnabled() && !panel->m_Interactable)
+        if (const Panel* panel = t->GetComponent<Panel>();
+            panel != nullptr && panel->IsEnabled() && !panel->m_Interactable)
             return false;
     return true;
 }
@@ -33,6 +37,9 @@ void RegisterFields(TypeBuilder<Panel>& type)
         .Field("m_BlocksRaycasts", &Panel::m_BlocksRaycasts);
 }
 
-TL_REGISTER(Panel) { RegisterFields(type); }
+TL_REGISTER(Panel)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

@@ -8,7 +8,10 @@
 namespace tl
 {
 
-bool Selectable::IsInteractable() const { return m_Interactable && Panel::AllowsInteraction(GetGameObject()); }
+bool Selectable::IsInteractable() const
+{
+    return m_Interactable && Panel::AllowsInteraction(GetGameObject());
+}
 
 Graphic* Selectable::GetTargetGraphic() const
 {
@@ -17,9 +20,15 @@ Graphic* Selectable::GetTargetGraphic() const
     return GetComponent<Graphic>();
 }
 
-void Selectable::SetTargetGraphic(Graphic* graphic) { m_TargetGraphic = graphic; }
+void Selectable::SetTargetGraphic(Graphic* graphic)
+{
+    m_TargetGraphic = graphic;
+}
 
-void Selectable::OnCreate() { UiRect::Of(GetGameObject()); }
+void Selectable::OnCreate()
+{
+    UiRect::Of(GetGameObject());
+}
 
 void RegisterFields(TypeBuilder<Selectable>& type)
 {
@@ -30,6 +39,9 @@ void RegisterFields(TypeBuilder<Selectable>& type)
         .Field("m_DisabledColor", &Selectable::m_DisabledColor);
 }
 
-TL_REGISTER(Selectable) { RegisterFields(type); }
+TL_REGISTER(Selectable)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

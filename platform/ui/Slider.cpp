@@ -31,9 +31,15 @@ void Slider::Apply(float value, bool notify)
         m_ValueChanged.Raise(m_Value);
 }
 
-void Slider::SetValue(float value) { Apply(value, true); }
+void Slider::SetValue(float value)
+{
+    Apply(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
+void Slider::SetValueWithoutNotify(float value)
+{
+    Apply(value, false);
+}
 
 void Slider::SetMinValue(float minimum)
 {
@@ -53,7 +59,10 @@ void Slider::SetWholeNumbers(bool whole)
     Apply(m_Value, true);
 }
 
-float Slider::GetNormalizedValue() const { return Mathf::InverseLerp(m_MinValue, m_MaxValue, m_Value); }
+float Slider::GetNormalizedValue() const
+{
+    return Mathf::InverseLerp(m_MinValue, m_MaxValue, m_Value);
+}
 
 void Slider::SetNormalizedValue(float normalized)
 {
@@ -88,6 +97,9 @@ void RegisterFields(TypeBuilder<Slider>& type)
         .Field("m_FillRect", &Slider::m_FillRect);
 }
 
-TL_REGISTER(Slider) { RegisterFields(type); }
+TL_REGISTER(Slider)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

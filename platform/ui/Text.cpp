@@ -13,7 +13,10 @@ void RegisterFields(TypeBuilder<Text>& type)
         .Field("m_Alignment", &Text::m_Alignment);
 }
 
-TL_REGISTER(Text) { RegisterFields(type); }
+TL_REGISTER(Text)
+{
+    RegisterFields(type);
+}
 
 [[maybe_unused]] static const bool textAlignments =
     (RegisterEnum<TextAlignment>("TextAlignment", {{"UpperLeft", TextAlignment::UpperLeft},

@@ -11,9 +11,15 @@ namespace tl
 namespace
 {
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b)
+{
+    return {a.x * b.x, a.y * b.y};
+}
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b)
+{
+    return a.x * b.y - a.y * b.x;
+}
 
 bool IsScreenCanvas(const UiRect& rect)
 {
@@ -95,10 +101,12 @@ void UiRect::SetAnchorMax(Vector2 anchor)
 
 void UiRect::SetAnchors(Vector2 min, Vector2 max)
 {
-    KeepAnchoredPositions([&] {
-        m_AnchorMin = min;
-        m_AnchorMax = max;
-    });
+    KeepAnchoredPositions(
+        [&]
+        {
+            m_AnchorMin = min;
+            m_AnchorMax = max;
+        });
 }
 
 void UiRect::SetPivot(Vector2 pivot)
@@ -111,7 +119,10 @@ void UiRect::SetSizeDelta(Vector2 sizeDelta)
     KeepAnchoredPositions([&] { m_SizeDelta = sizeDelta; });
 }
 
-void UiRect::SetSize(Vector2 size) { SetSizeDelta(m_SizeDelta + (size - GetSize())); }
+void UiRect::SetSize(Vector2 size)
+{
+    SetSizeDelta(m_SizeDelta + (size - GetSize()));
+}
 
 std::array<Vector3, 4> UiRect::GetWorldCorners() const
 {
@@ -160,7 +171,10 @@ bool UiRect::ContainsScreenPoint(Vector2 point) const
     return !(anyPositive && anyNegative);
 }
 
-void UiRect::OnCreate() { SetAnchoredPosition(m_AnchoredPosition); }
+void UiRect::OnCreate()
+{
+    SetAnchoredPosition(m_AnchoredPosition);
+}
 
 void RegisterFields(TypeBuilder<UiRect>& type)
 {
@@ -172,6 +186,9 @@ void RegisterFields(TypeBuilder<UiRect>& type)
         .Field("m_AnchoredPosition", &UiRect::m_AnchoredPosition);
 }
 
-TL_REGISTER(UiRect) { RegisterFields(type); }
+TL_REGISTER(UiRect)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

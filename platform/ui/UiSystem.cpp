@@ -22,12 +22,12 @@ void FindTopmost(const Transform& t, Vector2 point, Graphic*& hit)
     const GameObject& object = t.GetGameObject();
     if (!object.ActiveInHierarchy())
         return;
-    if (const Panel* panel = object.GetComponent<Panel>(); panel != nullptr && panel->IsEnabled() &&
-                                                           !panel->GetBlocksRaycasts())
+    if (const Panel* panel = object.GetComponent<Panel>();
+        panel != nullptr && panel->IsEnabled() && !panel->GetBlocksRaycasts())
         return;
-    if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->IsActiveAndEnabled() &&
-                                                           graphic->GetRaycastTarget() &&
-                                                           graphic->GetRect().ContainsScreenPoint(point))
+    if (Graphic* graphic = object.GetComponent<Graphic>();
+        graphic != nullptr && graphic->IsActiveAndEnabled() && graphic->GetRaycastTarget() &&
+        graphic->GetRect().ContainsScreenPoint(point))
         hit = graphic;
     for (const Transform* child : t.Children())
         FindTopmost(*child, point, hit);
@@ -56,7 +56,8 @@ std::vector<Canvas*> UiSystem::DrawOrder()
     std::vector<Canvas*> order;
     m_Canvases.ForEach([&](Canvas& canvas) { order.push_back(&canvas); });
     std::stable_sort(order.begin(), order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+                     [](const Canvas* a, const Canvas* b)
+                     { return a->GetSortingOrder() < b->GetSortingOrder(); });
     return order;
 }
 
@@ -92,8 +93,8 @@ void UiSystem::Update(float, float)
     {
         Selectable* pressed = m_Pressed.Get();
         m_Pressed = nullptr;
-        if (pressed != nullptr && Raycast(input.TouchPosition()).selectable == pressed && pressed->IsActiveAndEnabled() &&
-            pressed->IsInteractable())
+        if (pressed != nullptr && Raycast(input.TouchPosition()).selectable == pressed &&
+            pressed->IsActiveAndEnabled() && pressed->IsInteractable())
             pressed->OnPointerClick();
     }
 }

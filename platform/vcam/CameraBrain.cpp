@@ -91,7 +91,8 @@ void CameraBrain::Step(VirtualCamera* best, float dt, float unscaledDt)
     if (m_Blend)
     {
         const VirtualCamera* from = m_Blend->from.Get();
-        const CameraState start = from != nullptr && from->IsActiveAndEnabled() ? from->GetState() : m_Blend->fromState;
+        const CameraState start =
+            from != nullptr && from->IsActiveAndEnabled() ? from->GetState() : m_Blend->fromState;
         m_Output = CameraState::Lerp(start, target, m_Blend->Weight());
     }
     else
@@ -121,9 +122,15 @@ void CameraBrain::Apply()
     }
 }
 
-void CameraBrain::OnEnable() { VirtualCameraSystem::Of(GetGameObject().GetWorld()).Brains().Add(*this, m_Slot); }
+void CameraBrain::OnEnable()
+{
+    VirtualCameraSystem::Of(GetGameObject().GetWorld()).Brains().Add(*this, m_Slot);
+}
 
-void CameraBrain::OnDisable() { VirtualCameraSystem::Of(GetGameObject().GetWorld()).Brains().Remove(m_Slot); }
+void CameraBrain::OnDisable()
+{
+    VirtualCameraSystem::Of(GetGameObject().GetWorld()).Brains().Remove(m_Slot);
+}
 
 void RegisterFields(TypeBuilder<CameraBrain>& type)
 {
@@ -133,9 +140,13 @@ void RegisterFields(TypeBuilder<CameraBrain>& type)
         .Field("m_IgnoreTimeScale", &CameraBrain::m_IgnoreTimeScale);
 }
 
-TL_REGISTER(CameraBrain) { RegisterFields(type); }
+TL_REGISTER(CameraBrain)
+{
+    RegisterFields(type);
+}
 
-[[maybe_unused]] static const bool blendData = [] {
+[[maybe_unused]] static const bool blendData = []
+{
     RegisterEnum<CameraBlendStyle>("CameraBlendStyle", {{"Cut", CameraBlendStyle::Cut},
                                                         {"EaseInOut", CameraBlendStyle::EaseInOut},
                                                         {"EaseIn", CameraBlendStyle::EaseIn},

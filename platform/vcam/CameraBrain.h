@@ -43,7 +43,7 @@ struct CameraBlend
 {
     Ref<VirtualCamera> from; ///< Null when the blend began inside another blend (it starts from a snapshot).
     Ref<VirtualCamera> to;
-    CameraState fromState;   ///< Where it started; used while `from` is gone or inactive.
+    CameraState fromState; ///< Where it started; used while `from` is gone or inactive.
     float elapsed = 0.0f;
     float duration = 0.0f;
     CameraBlendStyle style = CameraBlendStyle::EaseInOut;

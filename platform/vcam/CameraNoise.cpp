@@ -36,11 +36,20 @@ Vector3 CameraNoise::GetRotationOffset() const
     return Vector3::Scale(Sample(m_Time + 17.0f), m_RotationAmplitude) * m_AmplitudeGain;
 }
 
-void CameraNoise::Advance(float dt) { m_Time += dt * std::fmax(m_Frequency, 0.0f) * m_FrequencyGain; }
+void CameraNoise::Advance(float dt)
+{
+    m_Time += dt * std::fmax(m_Frequency, 0.0f) * m_FrequencyGain;
+}
 
-void CameraNoise::OnEnable() { VirtualCameraSystem::Of(GetGameObject().GetWorld()).Noises().Add(*this, m_Slot); }
+void CameraNoise::OnEnable()
+{
+    VirtualCameraSystem::Of(GetGameObject().GetWorld()).Noises().Add(*this, m_Slot);
+}
 
-void CameraNoise::OnDisable() { VirtualCameraSystem::Of(GetGameObject().GetWorld()).Noises().Remove(m_Slot); }
+void CameraNoise::OnDisable()
+{
+    VirtualCameraSystem::Of(GetGameObject().GetWorld()).Noises().Remove(m_Slot);
+}
 
 void RegisterFields(TypeBuilder<CameraNoise>& type)
 {
@@ -53,6 +62,9 @@ void RegisterFields(TypeBuilder<CameraNoise>& type)
         .Field("m_Seed", &CameraNoise::m_Seed);
 }
 
-TL_REGISTER(CameraNoise) { RegisterFields(type); }
+TL_REGISTER(CameraNoise)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

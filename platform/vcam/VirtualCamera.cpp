@@ -22,9 +22,15 @@ void VirtualCamera::Prioritize()
         m_Activation = VirtualCameraSystem::Of(GetGameObject().GetWorld()).NextActivation();
 }
 
-void VirtualCamera::SetFieldOfView(float degrees) { m_FieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f); }
+void VirtualCamera::SetFieldOfView(float degrees)
+{
+    m_FieldOfView = Mathf::Clamp(degrees, 1.0f, 179.0f);
+}
 
-CameraNoise* VirtualCamera::GetNoise() const { return GetComponent<CameraNoise>(); }
+CameraNoise* VirtualCamera::GetNoise() const
+{
+    return GetComponent<CameraNoise>();
+}
 
 CameraState VirtualCamera::GetBaseState() const
 {
@@ -52,7 +58,10 @@ CameraState VirtualCamera::GetState() const
     return state;
 }
 
-bool VirtualCamera::IsLive() const { return VirtualCameraSystem::Of(GetGameObject().GetWorld()).IsLive(*this); }
+bool VirtualCamera::IsLive() const
+{
+    return VirtualCameraSystem::Of(GetGameObject().GetWorld()).IsLive(*this);
+}
 
 void VirtualCamera::OnEnable()
 {
@@ -79,6 +88,9 @@ void RegisterFields(TypeBuilder<VirtualCamera>& type)
         .Field("m_FarClipPlane", &VirtualCamera::m_FarClipPlane);
 }
 
-TL_REGISTER(VirtualCamera) { RegisterFields(type); }
+TL_REGISTER(VirtualCamera)
+{
+    RegisterFields(type);
+}
 
 } // namespace tl

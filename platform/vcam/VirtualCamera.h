@@ -20,7 +20,7 @@ struct CameraState
 {
     Vector3 position;
     Quaternion rotation;
-    float fieldOfView = 60.0f;   ///< Vertical, degrees.
+    float fieldOfView = 60.0f; ///< Vertical, degrees.
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
 

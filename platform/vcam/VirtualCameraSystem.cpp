@@ -18,12 +18,14 @@ VirtualCameraSystem& VirtualCameraSystem::Of(World& world)
 VirtualCamera* VirtualCameraSystem::Best()
 {
     VirtualCamera* best = nullptr;
-    m_Cameras.ForEach([&](VirtualCamera& camera) {
-        if (best == nullptr || camera.GetPriority() > best->GetPriority() ||
-            (camera.GetPriority() == best->GetPriority() &&
-             camera.GetActivationOrder() > best->GetActivationOrder()))
-            best = &camera;
-    });
+    m_Cameras.ForEach(
+        [&](VirtualCamera& camera)
+        {
+            if (best == nullptr || camera.GetPriority() > best->GetPriority() ||
+                (camera.GetPriority() == best->GetPriority() &&
+                 camera.GetActivationOrder() > best->GetActivationOrder()))
+                best = &camera;
+        });
     return best;
 }
 
@@ -40,13 +42,15 @@ void VirtualCameraSystem::LateUpdate()
     const float dt = clock.DeltaTime();
     m_Noises.ForEach([dt](CameraNoise& noise) { noise.Advance(dt); });
     // Cameras with targets move their own objects, so that the scene shows where they look from.
-    m_Cameras.ForEach([](VirtualCamera& camera) {
-        if (camera.GetFollow() != nullptr || camera.GetLookAt() != nullptr)
+    m_Cameras.ForEach(
+        [](VirtualCamera& camera)
         {
-            const CameraState base = camera.GetBaseState();
-            camera.GetTransform().SetPositionAndRotation(base.position, base.rotation);
-        }
-    });
+            if (camera.GetFollow() != nullptr || camera.GetLookAt() != nullptr)
+            {
+                const CameraState base = camera.GetBaseState();
+                camera.GetTransform().SetPositionAndRotation(base.position, base.rotation);
+            }
+        });
     VirtualCamera* best = Best();
     m_Brains.ForEach([&](CameraBrain& brain) { brain.Step(best, dt, clock.UnscaledDeltaTime()); });
 }

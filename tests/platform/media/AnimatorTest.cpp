@@ -1,11 +1,11 @@
 #include "platform/media/Animator.h"
+
 #include "platform/media/MediaSystem.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -269,7 +269,8 @@ TEST(AnimatorTest, WrongParametersWarnAndChangeNothing)
     };
     const Case cases[] = {
         {"unknown bool", [](Animator& a) { a.SetBool("Jump", true); }, "SetBool: no parameter 'Jump'"},
-        {"bool as trigger", [](Animator& a) { a.SetTrigger("Run"); }, "SetTrigger on parameter 'Run', which is a bool"},
+        {"bool as trigger", [](Animator& a) { a.SetTrigger("Run"); },
+         "SetTrigger on parameter 'Run', which is a bool"},
         {"trigger as bool", [](Animator& a) { a.SetBool("Throw", true); }, "which is a trigger"},
         {"float as int", [](Animator& a) { a.SetInteger("Speed", 3); }, "which is a float"},
     };
@@ -329,8 +330,8 @@ TEST(AnimatorTest, EventsReachOnlyEnabledBehavioursAndAMissingReceiverIsAnError)
     lonely.SetController(PaintController());
     lonely.SetTrigger("Fill");
     w.RunFor(0.3);
-    EXPECT_TRUE(w.LogContains("Animator on Bare: event '_PickupItem' of clip 'Paint' at 0.2 s has no receiver",
-                              LogLevel::Error));
+    EXPECT_TRUE(w.LogContains(
+        "Animator on Bare: event '_PickupItem' of clip 'Paint' at 0.2 s has no receiver", LogLevel::Error));
 }
 
 TEST(AnimatorTest, ControllerErrorsNameTheObjectAndSkipTheBadPart)
@@ -344,9 +345,11 @@ TEST(AnimatorTest, ControllerErrorsNameTheObjectAndSkipTheBadPart)
     c.layers[0].states.push_back({"Spin", "NoSuchClip", 1.0f});
     animator.SetController(c);
     EXPECT_TRUE(animator.HasController());
-    EXPECT_TRUE(w.LogContains("Animator on Lock: transition of layer 'Base' to unknown state 'Opened'", LogLevel::Error));
+    EXPECT_TRUE(w.LogContains("Animator on Lock: transition of layer 'Base' to unknown state 'Opened'",
+                              LogLevel::Error));
     EXPECT_TRUE(w.LogContains("tests unknown parameter 'Unlock'", LogLevel::Error));
-    EXPECT_TRUE(w.LogContains("state 'Spin' of layer 'Base' plays unknown clip 'NoSuchClip'", LogLevel::Error));
+    EXPECT_TRUE(
+        w.LogContains("state 'Spin' of layer 'Base' plays unknown clip 'NoSuchClip'", LogLevel::Error));
     animator.SetTrigger("Fill");
     w.Step();
     EXPECT_EQ(animator.GetCurrentStateName(), "Paint") << "the good transitions still work";
@@ -383,7 +386,7 @@ TEST(AnimatorTest, OnlyEnabledAnimatorsWithAControllerAreStepped)
     EXPECT_EQ(list.Size(), 1u);
 }
 
-TEST(AnimatorTest, CloneCopiesTheControllerWithFreshParameters)
+TEST(AnimatorTest, CloneSharesTheControllerWithFreshParameters)
 {
     test::TestWorld w;
     GameObject& customer = w->CreateTemplate("Customer");
@@ -392,6 +395,8 @@ TEST(AnimatorTest, CloneCopiesTheControllerWithFreshParameters)
     GameObject& clone = w->Instantiate(customer);
     auto* animator = clone.GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetController(), customer.GetComponent<Animator>()->GetController())
+        << "shared, not copied";
     EXPECT_EQ(animator->GetLayerCount(), 2);
     EXPECT_FALSE(animator->GetBool("Run"));
     animator->SetBool("Run", true);

@@ -13,7 +13,10 @@ const AudioClip kStack{"ItemWood", 0.3f};
 const AudioClip kChop{"WoodChop2", 0.5f};
 const AudioClip kRunning{"Running", 1.0f};
 
-AudioMixer& MixerOf(test::TestWorld& w) { return MediaSystem::Of(w.Get()).Mixer(); }
+AudioMixer& MixerOf(test::TestWorld& w)
+{
+    return MediaSystem::Of(w.Get()).Mixer();
+}
 
 TEST(AudioTest, OverlappingOneShotsAreRecordedWithTheirPitchAndTime)
 {
@@ -95,7 +98,8 @@ TEST(AudioTest, PlaybackRunsInRealTimeAtThePitch)
     source.Play();
     w.RunFor(0.4);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_NEAR(source.GetTime(), 0.8f, 3.0f * w.FrameDt()) << "pitch 2 plays twice as fast, time scale or not";
+    EXPECT_NEAR(source.GetTime(), 0.8f, 3.0f * w.FrameDt())
+        << "pitch 2 plays twice as fast, time scale or not";
     w.RunFor(0.15);
     EXPECT_FALSE(source.IsPlaying());
 }

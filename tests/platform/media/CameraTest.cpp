@@ -1,10 +1,10 @@
 #include "platform/media/Camera.h"
+
 #include "platform/media/MediaSystem.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace tl
 {
@@ -23,22 +23,24 @@ TEST(CameraTest, ScreenAndWorldPointsRoundTrip)
     test::TestWorld w;
     GameObject& object = w.Create("Main Camera");
     auto& camera = object.AddComponent<Camera>();
-    object.GetTransform().SetPositionAndRotation({3.0f, 25.0f, -18.0f}, Quaternion::Euler(50.0f, -20.0f, 0.0f));
+    object.GetTransform().SetPositionAndRotation({3.0f, 25.0f, -18.0f},
+                                                 Quaternion::Euler(50.0f, -20.0f, 0.0f));
 
     struct Case
     {
         Vector3 screen;
     };
     const Case cases[] = {
-        {{540.0f, 960.0f, 10.0f}},   // the centre
-        {{0.0f, 0.0f, 0.3f}},        // bottom-left on the near plane
+        {{540.0f, 960.0f, 10.0f}},    // the centre
+        {{0.0f, 0.0f, 0.3f}},         // bottom-left on the near plane
         {{1080.0f, 1920.0f, 500.0f}}, // top-right, far away
-        {{900.0f, 1700.0f, 50.3f}},  // a coin icon, 50 beyond the near plane
+        {{900.0f, 1700.0f, 50.3f}},   // a coin icon, 50 beyond the near plane
     };
     for (const Case& c : cases)
     {
         const Vector3 world = camera.ScreenToWorldPoint(c.screen);
-        const float depth = Vector3::Dot(world - object.GetTransform().GetPosition(), object.GetTransform().Forward());
+        const float depth =
+            Vector3::Dot(world - object.GetTransform().GetPosition(), object.GetTransform().Forward());
         EXPECT_NEAR(depth, c.screen.z, 1e-3f * c.screen.z) << "depth is along the view axis";
         const Vector3 back = camera.WorldToScreenPoint(world);
         EXPECT_NEAR(back.x, c.screen.x, 0.05f) << "screen -> world -> screen, in pixels";
@@ -48,7 +50,8 @@ TEST(CameraTest, ScreenAndWorldPointsRoundTrip)
 
     const Vector3 points[] = {{0, 0, 0}, {10, 2, 5}, {-4, 0.5f, 30}};
     for (const Vector3& p : points)
-        ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, 1e-3f, "world -> screen -> world");
+        ExpectNear(camera.ScreenToWorldPoint(camera.WorldToScreenPoint(p)), p, 1e-3f,
+                   "world -> screen -> world");
 }
 
 TEST(CameraTest, ProjectionFollowsTheFieldOfViewAndTheScreen)

@@ -54,7 +54,8 @@ TEST(RenderTest, PropertyBlockWinsOverTheMaterialOnItsRendererOnly)
     a.SetPropertyBlock(block);
     EXPECT_TRUE(a.HasPropertyBlock());
     EXPECT_EQ(a.GetDrawnColor(), Color::Green());
-    EXPECT_FLOAT_EQ(a.GetDrawnFloat("_Emission"), 0.25f) << "what the block does not set comes from the material";
+    EXPECT_FLOAT_EQ(a.GetDrawnFloat("_Emission"), 0.25f)
+        << "what the block does not set comes from the material";
     EXPECT_EQ(b.GetDrawnColor(), Color::Blue());
     EXPECT_FALSE(a.HasOwnMaterial());
     a.SetPropertyBlock(MaterialPropertyBlock());

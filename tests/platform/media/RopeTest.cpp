@@ -1,5 +1,6 @@
-#include "platform/media/MediaSystem.h"
 #include "platform/media/Rope.h"
+
+#include "platform/media/MediaSystem.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

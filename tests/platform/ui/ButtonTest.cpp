@@ -1,4 +1,5 @@
 #include "platform/ui/Button.h"
+
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -63,7 +64,8 @@ TEST(ButtonTest, ClickCallsTheBoundOperationsThenTheHandlers)
     ButtonRig rig(w);
     rig.coin.AddBinding(rig.row, "HandleRewardAdBtnClick");
     std::vector<std::string> order;
-    rig.coin.OnClick().Add(&order, [&] { order.push_back("handler after " + std::to_string(rig.row.calls.size())); });
+    rig.coin.OnClick().Add(&order,
+                           [&] { order.push_back("handler after " + std::to_string(rig.row.calls.size())); });
 
     EXPECT_TRUE(rig.coin.Click());
     EXPECT_EQ(rig.row.calls, (std::vector<std::string>{"HandleUpgradeBtnClick", "HandleRewardAdBtnClick"}));
@@ -214,7 +216,8 @@ TEST(ButtonTest, BadBindingsAreErrorsThatSkipOnlyThemselves)
     EXPECT_EQ(rig.row.calls, (std::vector<std::string>{"HandleUpgradeBtnClick", "HandleRewardAdBtnClick"}));
     EXPECT_TRUE(w.LogContains("Button on CoinButton: UpgradeRow on Row has no operation 'HandleMaxBtnClick'",
                               LogLevel::Error));
-    EXPECT_TRUE(w.LogContains("the target of 'HandleUpgradeBtnClick' is unset or destroyed", LogLevel::Error));
+    EXPECT_TRUE(
+        w.LogContains("the target of 'HandleUpgradeBtnClick' is unset or destroyed", LogLevel::Error));
 }
 
 TEST(ButtonTest, ClonedRowCallsItsOwnCopy)

@@ -1,4 +1,5 @@
 #include "platform/ui/Slider.h"
+
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTestRig.h"
 
@@ -35,7 +36,9 @@ TEST(SliderTest, ValueIsKeptInRange)
     {
         test::TestWorld w;
         test::UiRig ui(w);
-        auto& slider = ui.Element("Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {0, 0}).GetGameObject().AddComponent<Slider>();
+        auto& slider = ui.Element("Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {0, 0})
+                           .GetGameObject()
+                           .AddComponent<Slider>();
         slider.SetMinValue(c.min);
         slider.SetMaxValue(c.max);
         slider.SetWholeNumbers(c.whole);
@@ -48,7 +51,9 @@ TEST(SliderTest, NarrowingTheRangeBringsTheValueBackAndTellsListeners)
 {
     test::TestWorld w;
     test::UiRig ui(w);
-    auto& slider = ui.Element("RunningBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {0, 0}).GetGameObject().AddComponent<Slider>();
+    auto& slider = ui.Element("RunningBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 40}, {0, 0})
+                       .GetGameObject()
+                       .AddComponent<Slider>();
     std::vector<float> seen;
     slider.OnValueChanged().Add(&seen, [&](float v) { seen.push_back(v); });
     slider.SetMaxValue(20);

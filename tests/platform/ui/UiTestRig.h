@@ -36,7 +36,8 @@ struct UiRig
     }
 
     /// An image filling an element.
-    Image& ImageAt(const char* name, Vector2 anchor, Vector2 size, Vector2 position, GameObject* parent = nullptr)
+    Image& ImageAt(const char* name, Vector2 anchor, Vector2 size, Vector2 position,
+                   GameObject* parent = nullptr)
     {
         UiRect& rect = Element(name, anchor, {0.5f, 0.5f}, size, position, parent);
         return rect.GetGameObject().AddComponent<Image>();

@@ -1,5 +1,6 @@
-#include "platform/media/Camera.h"
 #include "platform/vcam/CameraBrain.h"
+
+#include "platform/media/Camera.h"
 #include "platform/vcam/CameraNoise.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "platform/vcam/VirtualCameraSystem.h"
@@ -261,7 +262,8 @@ TEST(CameraBrainTest, FollowAndLookAtTargets)
     const Vector3 towards = (player.GetTransform().GetPosition() - cam.GetPosition()).Normalized();
     EXPECT_NEAR(Vector3::Dot(cam.Forward(), towards), 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(rig.camera.GetFieldOfView(), 40.0f) << "the lens goes to the camera";
-    EXPECT_NEAR(follow.GetTransform().GetPosition().z, -6.0f, 1e-4f) << "the virtual camera's object moves along";
+    EXPECT_NEAR(follow.GetTransform().GetPosition().z, -6.0f, 1e-4f)
+        << "the virtual camera's object moves along";
 
     follow.SetLookAt(&portal.GetTransform());
     w.Step();
