@@ -13,7 +13,7 @@ namespace tl
 
 Vector2 Canvas::GetCanvasSize() const
 {
-    if (IsScreenSpace())
+    if (CoversScreen())
         return m_Size;
     const UiRect* rect = GetComponent<UiRect>();
     return rect != nullptr ? rect->GetSize() : Vector2::Zero();
@@ -29,7 +29,7 @@ bool Canvas::IsRoot() const
 
 void Canvas::FitToScreen()
 {
-    if (!IsScreenSpace())
+    if (!CoversScreen())
         return;
     const MediaSystem& media = MediaSystem::Of(GetGameObject().GetWorld());
     const Vector2 screen(static_cast<float>(media.ScreenWidth()), static_cast<float>(media.ScreenHeight()));
@@ -55,7 +55,7 @@ void Canvas::FitToScreen()
 void Canvas::OnCreate()
 {
     UiRect& rect = UiRect::Of(GetGameObject());
-    if (IsScreenSpace())
+    if (CoversScreen())
         rect.m_Pivot = {0.5f, 0.5f};
     FitToScreen();
 }

@@ -29,15 +29,19 @@ class Canvas : public Behaviour
 public:
     bool IsScreenSpace() const { return m_RenderMode == CanvasRenderMode::ScreenSpace; }
     CanvasRenderMode GetRenderMode() const { return m_RenderMode; }
-    /// Size in canvas units: the screen over the scale factor for a screen canvas, else its rectangle's.
+    /// Size in canvas units: the screen over the scale factor for a canvas that covers the screen,
+    /// else its rectangle's.
     Vector2 GetCanvasSize() const;
-    /// Pixels per canvas unit (1 for a world canvas).
-    float GetScaleFactor() const { return IsScreenSpace() ? m_Scale : 1.0f; }
+    /// Pixels per canvas unit of a canvas that covers the screen (1 for the others).
+    float GetScaleFactor() const { return CoversScreen() ? m_Scale : 1.0f; }
     int GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
     Vector2 GetReferenceResolution() const { return m_ReferenceResolution; }
     /// True when no canvas lies above this one.
     bool IsRoot() const;
+    /// True for a root screen canvas: it covers the screen and sizes what is inside it. A canvas
+    /// inside another is laid out as a plain rectangle of its parent.
+    bool CoversScreen() const { return IsScreenSpace() && IsRoot(); }
 
     /// Fits a screen canvas to the screen as it is now, keeping every element's anchored position.
     /// The interface system calls it when the screen changes.

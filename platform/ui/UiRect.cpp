@@ -24,7 +24,7 @@ float Cross(Vector2 a, Vector2 b)
 bool IsScreenCanvas(const UiRect& rect)
 {
     const Canvas* canvas = rect.GetComponent<Canvas>();
-    return canvas != nullptr && canvas->IsScreenSpace();
+    return canvas != nullptr && canvas->CoversScreen();
 }
 
 } // namespace
@@ -44,8 +44,8 @@ UiRect* UiRect::GetParentRect() const
 
 Vector2 UiRect::GetSize() const
 {
-    if (const Canvas* canvas = GetComponent<Canvas>(); canvas != nullptr && canvas->IsScreenSpace())
-        return canvas->GetCanvasSize();
+    if (IsScreenCanvas(*this))
+        return GetComponent<Canvas>()->GetCanvasSize();
     const UiRect* parent = GetParentRect();
     const Vector2 parentSize = parent != nullptr ? parent->GetSize() : Vector2::Zero();
     return Mul(parentSize, m_AnchorMax - m_AnchorMin) + m_SizeDelta;

@@ -1,4 +1,5 @@
 #include "platform/media/MediaSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/UiTestRig.h"
 
 namespace tl
@@ -115,6 +116,18 @@ TEST(UiRectTest, AnchoredPositionInDataPlacesTheElementWhenCreated)
     GameObject& icon = w->Instantiate(prototype, &ui.canvasObject.GetTransform());
     UiRect& placed = *icon.GetComponent<UiRect>();
     ExpectRect(placed.GetScreenRect(), {18, 1838}, {82, 1902}, "50 in from the top-left corner");
+}
+
+TEST(UiRectTest, ACanvasInsideAnotherIsAPlainRectangle)
+{
+    test::TestWorld w;
+    test::UiRig ui(w);
+    UiRect& popup = ui.Element("Popup", {0, 0}, {0, 0}, {300, 200}, {100, 100});
+    Canvas& inner = popup.GetGameObject().AddComponent<Canvas>();
+    EXPECT_FALSE(inner.IsRoot());
+    EXPECT_FALSE(inner.CoversScreen());
+    ExpectRect(popup.GetScreenRect(), {100, 100}, {400, 300}, "where its anchors put it");
+    EXPECT_EQ(UiSystem::Of(w.Get()).DrawOrder().size(), 1u) << "only root canvases draw on their own";
 }
 
 } // namespace
