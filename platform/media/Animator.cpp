@@ -52,6 +52,7 @@ void Animator::SetController(Asset<AnimatorController> controller)
     m_Controller = std::move(controller);
     m_Compiled = false;
     m_Pending.clear();
+    m_Firing.clear();
     if (IsActiveAndEnabled())
         Enlist();
 }
@@ -77,6 +78,7 @@ void Animator::Compile() const
     if (m_Compiled)
         return;
     m_Compiled = true;
+    ++m_Generation;
     m_Values.clear();
     m_Layers.clear();
     m_Clips.clear();
@@ -469,7 +471,7 @@ void Animator::Advance(Layer& layer, int stateIndex, float& time, bool& entered,
     {
         for (const AnimationEvent& e : clip.events)
             if (due(e.time, true))
-                m_Pending.push_back({e.function, clip.name, e.time});
+                m_Pending.push_back({&clip, &e});
         return;
     }
     const int k0 = static_cast<int>(std::floor(t0 / clip.length));
@@ -477,7 +479,7 @@ void Animator::Advance(Layer& layer, int stateIndex, float& time, bool& entered,
     for (int k = k0; k <= k1; ++k)
         for (const AnimationEvent& e : clip.events)
             if (due(e.time + static_cast<float>(k) * clip.length, k == k0))
-                m_Pending.push_back({e.function, clip.name, e.time});
+                m_Pending.push_back({&clip, &e});
 }
 
 void Animator::Step(float dt, float unscaledDt)
@@ -527,33 +529,38 @@ void Animator::Step(float dt, float unscaledDt)
             }
         }
     }
-    // Receivers may change this animator (or switch it off): the frame's events go out after its step.
-    std::vector<PendingEvent> pending;
-    pending.swap(m_Pending);
-    for (const PendingEvent& event : pending)
+    // Receivers may change this animator (or switch it off): the frame's events go out after its
+    // step, and stop when a receiver has given it another controller.
+    const uint64_t generation = m_Generation;
+    m_Firing.swap(m_Pending);
+    for (const PendingEvent& event : m_Firing)
     {
-        if (!IsActiveAndEnabled())
+        if (!IsActiveAndEnabled() || m_Generation != generation || !m_Compiled)
             break;
         Fire(event);
     }
+    m_Firing.clear();
 }
 
-void Animator::Fire(const PendingEvent& event)
+void Animator::Fire(const PendingEvent& pending)
 {
-    std::vector<std::pair<Ref<Behaviour>, const OperationInfo*>> receivers;
+    const AnimationEvent& event = *pending.event;
+    // Receivers may add or remove components: gather them first.
+    m_Receivers.clear();
     for (const auto& component : GetGameObject().Components())
         if (auto* b = dynamic_cast<Behaviour*>(component.get()); b != nullptr && b->IsActiveAndEnabled())
             if (const OperationInfo* op = b->Type().FindOperation(event.function))
-                receivers.emplace_back(b, op);
-    if (receivers.empty())
+                m_Receivers.emplace_back(b, op);
+    if (m_Receivers.empty())
     {
         Log::Error("Animator on ", GetGameObject().GetName(), ": event '", event.function, "' of clip '",
-                   event.clip, "' at ", event.time, " s has no receiver");
+                   pending.clip->name, "' at ", event.time, " s has no receiver");
         return;
     }
-    for (auto& [ref, op] : receivers)
+    for (auto& [ref, op] : m_Receivers)
         if (Behaviour* b = ref.Get(); b != nullptr && b->IsActiveAndEnabled())
             op->call(*b);
+    m_Receivers.clear();
 }
 
 void Animator::OnEnable()

@@ -4,15 +4,18 @@
 #include "platform/data/Asset.h"
 #include "platform/media/AnimatorController.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tl
 {
 
 class MediaSystem;
+struct OperationInfo;
 template <class T>
 class TypeBuilder;
 
@@ -143,9 +146,8 @@ private:
     };
     struct PendingEvent
     {
-        std::string function;
-        std::string clip;
-        float time;
+        const ClipData* clip;
+        const AnimationEvent* event;
     };
 
     const AnimatorController& Controller() const;
@@ -169,7 +171,10 @@ private:
     mutable std::vector<float> m_Values;
     mutable std::vector<Layer> m_Layers;
     mutable std::vector<ClipData> m_Clips;
+    mutable uint64_t m_Generation = 0; ///< Counts compilations: pending events point into m_Clips.
     std::vector<PendingEvent> m_Pending;
+    std::vector<PendingEvent> m_Firing;
+    std::vector<std::pair<Ref<Behaviour>, const OperationInfo*>> m_Receivers;
     int m_Slot = -1;
 };
 
