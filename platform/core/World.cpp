@@ -81,8 +81,9 @@ void World::Tick(float realDt)
     // Fixed steps: OnFixedUpdate, physics, trigger messages.
     RunFixedSteps();
 
-    // Updates. Systems are walked by index: a hook may add a system (one found or made on first use).
+    // Updates.
     RunList(m_Lists[LIST_UPDATE], [](Behaviour& b) { b.OnUpdate(); });
+    // Systems are walked by index: a hook may add one (the tween system is made on first use).
     for (size_t i = 0; i < m_Systems.size(); ++i)
         m_Systems[i]->Update(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
 

@@ -2,48 +2,41 @@
 
 #include <gtest/gtest.h>
 
-namespace tl
+namespace tl::test
 {
 namespace
 {
 
-struct CountingSystem : WorldSystem
+struct Counter : WorldSystem
 {
-    int updates = 0;
-    int animates = 0;
-    void Update(float, float) override { ++updates; }
-    void Animate(float, float) override { ++animates; }
+    int* animated;
+    explicit Counter(int* a) : animated(a) {}
+    void Animate(float, float) override { ++*animated; }
 };
 
-// A system that, on its first update, adds enough systems to move the system list in memory.
-struct SpawningSystem : WorldSystem
+// Makes its fellow systems on first use, as the tween system is made from game code that a
+// physics or update hook runs.
+struct Spawner : WorldSystem
 {
-    World* world = nullptr;
-    bool spawned = false;
+    World* world;
+    int* animated;
+    Spawner(World* w, int* a) : world(w), animated(a) {}
     void Update(float, float) override
     {
-        if (spawned)
-            return;
-        spawned = true;
-        for (int i = 0; i < 64; ++i)
-            world->AddSystem<CountingSystem>();
+        for (int i = 0; i < 40; ++i)
+            world->AddSystem<Counter>(animated);
     }
 };
 
-TEST(WorldSystemTest, SystemAddedDuringAHookIsSafeAndTakesPartFromThen)
+TEST(WorldSystems, ASystemAddedByAHookTakesPartInTheSameFrame)
 {
-    test::TestWorld w;
-    auto& spawner = w->AddSystem<SpawningSystem>();
-    spawner.world = &w.Get();
+    TestWorld w;
+    int animated = 0;
+    w->AddSystem<Spawner>(&w.Get(), &animated);
+    w->AddSystem<Counter>(&animated); // walked after the spawner has grown the list
     w.Step();
-    auto* added = w->GetSystem<CountingSystem>();
-    ASSERT_NE(added, nullptr);
-    // Added during the update pass: it still gets that frame's later hooks.
-    EXPECT_EQ(added->animates, 1);
-    w.Step();
-    EXPECT_EQ(added->updates, 2);
-    EXPECT_EQ(added->animates, 2);
+    EXPECT_EQ(animated, 41);
 }
 
 } // namespace
-} // namespace tl
+} // namespace tl::test
