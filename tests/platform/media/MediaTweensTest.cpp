@@ -52,14 +52,15 @@ TEST(MediaTweensTest, TweenOfARenderersOwnMaterialStopsWithTheRenderer)
 {
     test::TestWorld w;
     auto& shape = w.Add<MeshRenderer>("Star");
-    Material& own = shape.GetMaterial();
+    Ref<Material> own(shape.GetMaterial());
     bool completed = false;
-    Tweens::Tint(own, Color::Red(), 1.0f).OnComplete([&] { completed = true; });
+    Tween tint = Tweens::Tint(*own, Color::Red(), 1.0f).OnComplete([&] { completed = true; });
     w.RunFor(0.3);
     w->Destroy(shape.GetGameObject());
     w.RunFor(1.0);
+    EXPECT_FALSE(own) << "the material went with its renderer";
+    EXPECT_FALSE(tint.IsActive());
     EXPECT_FALSE(completed) << "killed quietly once its material was gone";
-    EXPECT_FALSE(Tweens::IsTweening(own));
 }
 
 TEST(MediaTweensTest, VolumeFadesAndTheSourcePlaysOnAfterwards)
