@@ -50,7 +50,12 @@ public:
 
     void OnUpdate() override;
 
+private:
+    std::map<Currencies, int32_t> m_CurrencyToCountDict;
+
+public:
     tl::Ref<InventoryPanelManager> m_InventoryManager;
+    /// The scene's currency mover (any component that is an ICurrencyMover).
     tl::Ref<ICurrencyMover> m_CurrencyMover;
 
 private:
@@ -59,7 +64,6 @@ private:
     bool HasBalance(Currencies currency, const char* operation) const;
     bool DebugKeysOn() const;
 
-    std::map<Currencies, int32_t> m_CurrencyToCountDict;
     bool m_Initialised = false;
 };
 

@@ -49,6 +49,12 @@ void InventoryPanelManager::UpdateCurrencyText(Currencies currency, int count)
     }
 }
 
+// The punch loops without end and calls back into this component: it goes with it.
+void InventoryPanelManager::OnDestroy()
+{
+    m_PunchTween.Kill();
+}
+
 const InventoryPanelManager::InventoryPanel*
 InventoryPanelManager::GetMatchingInventory(Currencies currency) const
 {

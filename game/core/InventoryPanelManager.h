@@ -41,6 +41,8 @@ public:
     /// The punch of the coin label (paused between punches); inactive before the map is built.
     const tl::Tween& GetPunchTween() const { return m_PunchTween; }
 
+    void OnDestroy() override;
+
     std::vector<InventoryPanel> m_InventoryPanels;
 
 private:

@@ -157,6 +157,18 @@ TEST_F(CurrencyManagerTest, TheCoinLabelPunchesOnceAndTwoChangesWithinAPunchDoNo
     EXPECT_EQ(CoinLabel().GetLocalScale(), rest);
 }
 
+TEST_F(CurrencyManagerTest, TheEndlessPunchGoesWithTheCounter)
+{
+    LaunchLevel();
+    Tween punch = Counter().GetPunchTween();
+    Ref<Transform> label(&CoinLabel());
+    ASSERT_TRUE(punch.IsActive());
+    Destroy(Counter());
+    World().Step();
+    EXPECT_TRUE(label); // the punch's target lives on
+    EXPECT_FALSE(punch.IsActive());
+}
+
 TEST_F(CurrencyManagerTest, TheOtherCurrencysPanelShowsOnlyAboveZero)
 {
     LaunchLevel();
