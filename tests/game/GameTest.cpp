@@ -10,6 +10,11 @@ std::filesystem::path TestContentFolder()
     return std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "tests/game/fixtures/content";
 }
 
+std::filesystem::path ShippedContentFolder()
+{
+    return std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content";
+}
+
 void GameTest::Launch(LaunchOptions options)
 {
     m_World.reset();
@@ -20,7 +25,7 @@ void GameTest::Launch(LaunchOptions options)
     serviceOptions.debugKeys = options.debugKeys;
     m_Services = &InstallServices(m_World->Get(), CreateServices(m_Data.Path(), serviceOptions));
     DataErrors errors;
-    ContentLibrary::Install(m_World->Get(), TestContentFolder(), errors);
+    ContentLibrary::Install(m_World->Get(), options.content, errors);
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
 }
 

@@ -20,9 +20,13 @@ std::filesystem::path TestContentFolder();
 /// A test on a scratch data folder: Launch() makes a world with the real services on that folder
 /// and the test content, as the app would; Restart() ends the world (as quitting the app does) and
 /// launches again on the same folder.
+/// The game's own content folder (content/).
+std::filesystem::path ShippedContentFolder();
+
 struct LaunchOptions
 {
     bool debugKeys = false; ///< As `--debug-keys` would.
+    std::filesystem::path content = TestContentFolder();
 };
 
 class GameTest : public ::testing::Test
