@@ -113,13 +113,17 @@ struct PairKeyHash
     }
 };
 
+/// The behaviours an enter message reached, each with its side (true: collider `a`'s).
+using Heard = std::vector<std::pair<Ref<Behaviour>, bool>>;
+
 struct Pair
 {
     ColliderEntry* a = nullptr;
     ColliderEntry* b = nullptr;
-    uint64_t serial = 0; ///< Order of finding.
-    uint64_t step = 0;   ///< Last step it was found in.
-    bool entered = false;
+    uint64_t serial = 0;       ///< Order of finding.
+    uint64_t step = 0;         ///< Last step it was found in.
+    bool entered = false;      ///< Its enter message has been sent to everyone.
+    Heard* entering = nullptr; ///< While its enter is being sent: who has heard it so far.
 };
 
 enum class TriggerEvent
@@ -133,13 +137,16 @@ enum class TriggerEvent
 /// another object (it hears the message too).
 struct TriggerMessage
 {
-    TriggerEvent event;
-    PairKey key;
-    uint64_t serial;
+    TriggerEvent event = TriggerEvent::Enter;
+    PairKey key{};
+    uint64_t serial = 0;
     Ref<Collider> a;
     Ref<Collider> b;
     Ref<GameObject> carrierA;
     Ref<GameObject> carrierB;
+    /// An exit of a pair that ended while its enter was being sent goes only to those who heard it.
+    bool onlyHeard = false;
+    Heard heard;
 };
 
 } // namespace bullet

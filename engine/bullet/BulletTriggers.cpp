@@ -7,6 +7,7 @@ namespace tl
 {
 
 using bullet::ColliderEntry;
+using bullet::Heard;
 using bullet::Pair;
 using bullet::PairKey;
 using bullet::TriggerEvent;
@@ -17,8 +18,8 @@ namespace
 
 // The behaviours of `object` that are active hear the message; one that a handler turns off, or an
 // object a handler deactivates, hears no more of it, nor anyone once the pair has ended.
-template <class Lasts>
-void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Lasts& lasts)
+template <class Lasts, class Note>
+void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Lasts& lasts, const Note& note)
 {
     for (size_t i = 0; i < object.Components().size(); ++i)
     {
@@ -27,6 +28,7 @@ void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Last
         auto* behaviour = dynamic_cast<Behaviour*>(object.Components()[i].get());
         if (behaviour == nullptr || !behaviour->IsActiveAndEnabled())
             continue;
+        note(*behaviour);
         switch (event)
         {
         case TriggerEvent::Enter:
@@ -55,17 +57,30 @@ bool BySerial(const TriggerMessage& a, const TriggerMessage& b)
     return a.serial < b.serial;
 }
 
+// A pair that has sent an enter, or is sending it, owes an exit.
+bool OwesExit(const Pair& pair)
+{
+    return pair.entered || pair.entering != nullptr;
+}
+
 } // namespace
 
 TriggerMessage BulletPhysicsWorld::MessageFor(TriggerEvent event, const PairKey& key, const Pair& pair) const
 {
-    return {event,
-            key,
-            pair.serial,
-            Ref<Collider>(pair.a->collider),
-            Ref<Collider>(pair.b->collider),
-            CarrierOf(*pair.a),
-            CarrierOf(*pair.b)};
+    TriggerMessage message;
+    message.event = event;
+    message.key = key;
+    message.serial = pair.serial;
+    message.a = pair.a->collider;
+    message.b = pair.b->collider;
+    message.carrierA = CarrierOf(*pair.a);
+    message.carrierB = CarrierOf(*pair.b);
+    if (event == TriggerEvent::Exit && pair.entering != nullptr)
+    {
+        message.onlyHeard = true;
+        message.heard = *pair.entering;
+    }
+    return message;
 }
 
 void BulletPhysicsWorld::UpdateTriggers()
@@ -119,7 +134,7 @@ void BulletPhysicsWorld::UpdateTriggers()
             ++it;
             continue;
         }
-        if (it->second.entered)
+        if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
         it = m_Pairs.erase(it);
     }
@@ -144,7 +159,7 @@ std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry
             ++it;
             continue;
         }
-        if (it->second.entered)
+        if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
         it = m_Pairs.erase(it);
     }
@@ -154,29 +169,58 @@ std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry
 
 void BulletPhysicsWorld::Send(const TriggerMessage& message)
 {
-    // An enter or a stay is sent only while its pair lasts: a handler may take either collider out,
-    // and that sends the exit at once.
-    auto lasts = [&]
-    {
-        if (message.event == TriggerEvent::Exit)
-            return true;
-        auto it = m_Pairs.find(message.key);
-        if (it == m_Pairs.end())
-            return false;
-        if (message.event == TriggerEvent::Enter)
-            it->second.entered = true;
-        return true;
-    };
     Collider* a = message.a.Get();
     Collider* b = message.b.Get();
-    if (a == nullptr || b == nullptr || !lasts())
+    if (a == nullptr || b == nullptr)
         return;
-    Deliver(message.event, a->GetGameObject(), *b, lasts);
+    if (message.onlyHeard)
+    {
+        for (const auto& [ref, sideA] : message.heard)
+            if (Behaviour* behaviour = ref.Get(); behaviour != nullptr && behaviour->IsActiveAndEnabled() &&
+                                                  behaviour->GetGameObject().ActiveInHierarchy())
+                behaviour->OnTriggerExit(sideA ? *b : *a);
+        return;
+    }
+
+    // An enter or a stay goes out only while its pair lasts: a handler may take either collider out,
+    // which sends the exit at once (for an enter, to those who have heard it so far).
+    auto pair = [&]() -> Pair*
+    {
+        auto it = m_Pairs.find(message.key);
+        return it != m_Pairs.end() ? &it->second : nullptr;
+    };
+    auto lasts = [&] { return message.event == TriggerEvent::Exit || pair() != nullptr; };
+    const bool entering = message.event == TriggerEvent::Enter;
+    Heard heard;
+    if (entering)
+    {
+        if (pair() == nullptr)
+            return;
+        pair()->entering = &heard;
+    }
+    auto noteA = [&](Behaviour& behaviour)
+    {
+        if (entering)
+            heard.emplace_back(&behaviour, true);
+    };
+    auto noteB = [&](Behaviour& behaviour)
+    {
+        if (entering)
+            heard.emplace_back(&behaviour, false);
+    };
+    Deliver(message.event, a->GetGameObject(), *b, lasts, noteA);
     if (GameObject* carrier = message.carrierA.Get())
-        Deliver(message.event, *carrier, *b, lasts);
-    Deliver(message.event, b->GetGameObject(), *a, lasts);
+        Deliver(message.event, *carrier, *b, lasts, noteA);
+    Deliver(message.event, b->GetGameObject(), *a, lasts, noteB);
     if (GameObject* carrier = message.carrierB.Get())
-        Deliver(message.event, *carrier, *a, lasts);
+        Deliver(message.event, *carrier, *a, lasts, noteB);
+    if (!entering)
+        return;
+    if (Pair* entered = pair())
+    {
+        entered->entering = nullptr;
+        entered->entered = true;
+    }
 }
 
 } // namespace tl
