@@ -13,7 +13,5 @@ int NotYetAvailable(const std::string& command)
 
 int PlayCommand(const CommonOptions&) { return NotYetAvailable("play"); }
 int BalanceCommand(const CommonOptions&) { return NotYetAvailable("balance"); }
-int BenchCommand(const CommonOptions&, const std::vector<std::string>&) { return NotYetAvailable("bench"); }
-int CheckCommand(const CommonOptions&, const std::vector<std::filesystem::path>&) { return NotYetAvailable("check"); }
 
 } // namespace tl::app

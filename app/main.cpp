@@ -26,10 +26,9 @@ int main(int argc, char** argv)
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
     addCommon(playCommand);
 
-    std::vector<std::string> benchArgs;
-    CLI::App* benchCommand = cli.add_subcommand("bench", "Performance scenarios");
+    CLI::App* benchCommand = cli.add_subcommand("bench", "Performance scenarios (extra arguments go to Google Benchmark)");
     addCommon(benchCommand);
-    benchCommand->add_option("args", benchArgs, "Arguments passed to the benchmark library")->allow_extra_args();
+    benchCommand->allow_extras();
 
     CLI::App* balanceCommand = cli.add_subcommand("balance", "Many autopilot runs: progression curves");
     addCommon(balanceCommand);
@@ -49,7 +48,7 @@ int main(int argc, char** argv)
     if (playCommand->parsed())
         return PlayCommand(common);
     if (benchCommand->parsed())
-        return BenchCommand(common, benchArgs);
+        return BenchCommand(common, benchCommand->remaining());
     if (balanceCommand->parsed())
         return BalanceCommand(common);
     if (checkCommand->parsed())

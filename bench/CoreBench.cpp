@@ -1,0 +1,108 @@
+// The engine's per-frame costs: visited behaviours, waiting sequences, moving transforms.
+
+#include "bench/AllocationCounter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tl::bench
+{
+namespace
+{
+
+class EmptyUpdate : public Behaviour
+{
+public:
+    void OnUpdate() override {}
+};
+
+class Sleeper : public Behaviour
+{
+public:
+    Routine Sleep()
+    {
+        co_await Wait(1e9f);
+    }
+};
+
+void SetPerItem(benchmark::State& state, int64_t items)
+{
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+void ReportAllocations(benchmark::State& state, uint64_t allocations)
+{
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_FrameWithEnabledBehaviours(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    for (int i = 0; i < count; ++i)
+        world.CreateGameObject("b").AddComponent<EmptyUpdate>();
+    world.Tick(1.0f / 60.0f); // starts
+    uint64_t before = AllocationCount();
+    for (auto _ : state)
+        world.Tick(1.0f / 60.0f);
+    ReportAllocations(state, AllocationCount() - before);
+    SetPerItem(state, count);
+}
+BENCHMARK(BM_FrameWithEnabledBehaviours)->Arg(10000);
+
+void BM_FrameWithWaitingSequences(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    Sleeper& owner = world.CreateGameObject("owner").AddComponent<Sleeper>();
+    for (int i = 0; i < count; ++i)
+        owner.StartRoutine(owner.Sleep());
+    world.Tick(1.0f / 60.0f);
+    uint64_t before = AllocationCount();
+    for (auto _ : state)
+        world.Tick(1.0f / 60.0f);
+    ReportAllocations(state, AllocationCount() - before);
+    SetPerItem(state, count);
+}
+BENCHMARK(BM_FrameWithWaitingSequences)->Arg(10000);
+
+void BM_MoveTransformsFiveDeep(benchmark::State& state)
+{
+    const int chains = static_cast<int>(state.range(0)) / 5;
+    World world;
+    std::vector<Transform*> transforms;
+    for (int c = 0; c < chains; ++c)
+    {
+        Transform* parent = nullptr;
+        for (int depth = 0; depth < 5; ++depth)
+        {
+            Transform& t = world.CreateGameObject("t").GetTransform();
+            if (parent != nullptr)
+                t.SetParent(parent, false);
+            transforms.push_back(&t);
+            parent = &t;
+        }
+    }
+    float x = 0.0f;
+    float sum = 0.0f;
+    uint64_t before = AllocationCount();
+    for (auto _ : state)
+    {
+        x += 0.01f;
+        for (Transform* t : transforms)
+            t->SetLocalPosition({x, 0.0f, 1.0f});
+        for (Transform* t : transforms)
+            sum += t->GetPosition().x;
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportAllocations(state, AllocationCount() - before);
+    SetPerItem(state, static_cast<int64_t>(transforms.size()));
+}
+BENCHMARK(BM_MoveTransformsFiveDeep)->Arg(1000);
+
+} // namespace
+} // namespace tl::bench
