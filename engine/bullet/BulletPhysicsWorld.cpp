@@ -246,6 +246,7 @@ void BulletPhysicsWorld::CollisionMatrixChanged()
         {
             UpdateOwner(*entry);
             m_Dynamics->refreshBroadphaseProxy(entry->object.get());
+            Wake(*entry);
         }
 }
 
@@ -278,6 +279,7 @@ void BulletPhysicsWorld::Detach(ColliderEntry& entry)
     {
         m_Dynamics->removeCollisionObject(entry.object.get());
         entry.object.reset();
+        entry.woken = false;
     }
     if (BodyEntry* body = std::exchange(entry.body, nullptr))
     {
@@ -309,12 +311,34 @@ void BulletPhysicsWorld::BuildOwnObject(ColliderEntry& entry)
     object->setCollisionFlags(flags);
     object->setFriction(collider.GetFriction());
     object->setRestitution(collider.GetBounciness());
-    // A trigger looks at sleeping bodies too; a static solid only wakes up for moving ones.
-    object->forceActivationState(collider.IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // One carried by a body moves with it every step. A static one sleeps but for the step after it
+    // is placed: Bullet skips pairs of two sleepers and keeps their last contacts, which stay true
+    // while neither moves.
+    if (entry.body != nullptr)
+        object->forceActivationState(DISABLE_DEACTIVATION);
     entry.object = std::move(object);
     entry.object->setWorldTransform(OwnObjectPose(entry));
     UpdateOwner(entry);
     m_Dynamics->addCollisionObject(entry.object.get());
+    Wake(entry);
+}
+
+void BulletPhysicsWorld::Wake(ColliderEntry& entry)
+{
+    if (entry.body != nullptr)
+        return;
+    entry.object->forceActivationState(ACTIVE_TAG);
+    entry.woken = true;
+}
+
+void BulletPhysicsWorld::LetStaticObjectsSleep()
+{
+    for (auto& entry : m_Colliders)
+        if (entry->woken)
+        {
+            entry->object->forceActivationState(ISLAND_SLEEPING);
+            entry->woken = false;
+        }
 }
 
 btTransform BulletPhysicsWorld::OwnObjectPose(const ColliderEntry& entry) const
@@ -555,6 +579,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             entry.layer = layer;
             UpdateOwner(entry);
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
+            Wake(entry);
         }
         const uint64_t version = collider.GetTransform().GetWorldVersion();
         const bool riding =
@@ -575,6 +600,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
         else
             m_Dynamics->updateSingleAabb(entry.object.get());
+        Wake(entry);
     }
 }
 
@@ -591,6 +617,7 @@ void BulletPhysicsWorld::FixedStep(float fixedDt)
     SyncTransforms();
     m_SinceStep -= fixedDt;
     m_Dynamics->stepSimulation(fixedDt, 0);
+    LetStaticObjectsSleep();
     WriteBack();
     UpdateTriggers();
 }
