@@ -629,7 +629,7 @@ void BulletPhysicsWorld::WriteBack()
         Transform& transform = entry.rigidbody->GetTransform();
         transform.SetPositionAndRotation(FromBt(entry.current.getOrigin()),
                                          FromBt(entry.current.getRotation()));
-        entry.version = transform.GetWorldVersion();
+        entry.NoteShown();
         entry.shownStale = false;
     };
     for (auto& owned : m_Bodies)
@@ -675,7 +675,7 @@ void BulletPhysicsWorld::ShowInterpolated(float alpha)
         const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
         Transform& transform = entry.rigidbody->GetTransform();
         transform.SetPositionAndRotation(FromBt(position), FromBt(rotation));
-        entry.version = transform.GetWorldVersion();
+        entry.NoteShown();
         entry.shownStale = !still && alpha < 1.0f;
     }
 }
@@ -805,6 +805,14 @@ void BodyEntry::WakeUp()
 void BodyEntry::SettingsChanged()
 {
     world->RebuildBody(*this);
+}
+
+void BodyEntry::NoteShown()
+{
+    version = rigidbody->GetTransform().GetWorldVersion();
+    // Its colliders moved with it, not against it.
+    for (ColliderEntry* solid : solids)
+        solid->version = solid->collider->GetTransform().GetWorldVersion();
 }
 
 void BodyEntry::ClampSpin()

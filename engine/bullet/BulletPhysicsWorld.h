@@ -82,6 +82,8 @@ struct BodyEntry : Owner, PhysicsBody
     /// The simulated pose of the Rigidbody's Transform frame.
     btTransform Frame() const { return body->getWorldTransform() * principal.inverse(); }
     void ClampSpin();
+    /// The simulation has just written the Transform: that is no move to follow.
+    void NoteShown();
 
     BulletPhysicsWorld* world;
     Rigidbody* rigidbody;
