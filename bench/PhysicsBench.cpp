@@ -61,7 +61,10 @@ struct Level
         {
             GameObject& zone = world.CreateGameObject("zone");
             zone.SetLayer(30);
-            zone.GetTransform().SetPosition({(i % 25 - 12) * 6.0f, 1.0f, (i / 25 - 10) * 6.0f});
+            const int column = i % 25;
+            const int row = i / 25;
+            zone.GetTransform().SetPosition(
+                {static_cast<float>(column - 12) * 6.0f, 1.0f, static_cast<float>(row - 10) * 6.0f});
             auto& box = zone.AddComponent<BoxCollider>();
             box.SetSize({2.0f, 2.0f, 2.0f});
             box.SetTrigger(true);

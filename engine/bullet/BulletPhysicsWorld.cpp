@@ -517,9 +517,9 @@ void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
 
 void BulletPhysicsWorld::SyncBodies()
 {
-    for (size_t i = 0; i < m_Bodies.size(); ++i)
+    for (auto& owned : m_Bodies)
     {
-        BodyEntry& entry = *m_Bodies[i];
+        BodyEntry& entry = *owned;
         const Transform& transform = entry.rigidbody->GetTransform();
 
         bool relayered = false;
@@ -567,9 +567,9 @@ void BulletPhysicsWorld::SyncBodies()
 
 void BulletPhysicsWorld::SyncOwnObjects()
 {
-    for (size_t i = 0; i < m_Colliders.size(); ++i)
+    for (auto& owned : m_Colliders)
     {
-        ColliderEntry& entry = *m_Colliders[i];
+        ColliderEntry& entry = *owned;
         if (!entry.object)
             continue;
         const Collider& collider = *entry.collider;
