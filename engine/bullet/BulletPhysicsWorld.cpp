@@ -650,6 +650,12 @@ void BulletPhysicsWorld::WriteBack()
         entry.current = entry.Frame();
         if (!interpolated)
             show(entry);
+        // Its triggers go along now, so that queries until the next step find them with it.
+        for (ColliderEntry* trigger : entry.triggers)
+        {
+            trigger->object->setWorldTransform(OwnObjectPose(*trigger));
+            m_Dynamics->updateSingleAabb(trigger->object.get());
+        }
     }
 }
 
