@@ -1,0 +1,76 @@
+#include "tests/engine/nav/NavScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tl::test
+{
+namespace
+{
+
+struct WallCase
+{
+    const char* name;
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale;
+    Vector3 size;
+};
+
+// The same wall, x in [-6, 6] and z in [-0.5, 0.5], placed three ways: the builder must apply the
+// object's rotation and scale to the box.
+class AgentAroundObstacle : public ::testing::TestWithParam<WallCase>
+{
+};
+
+TEST_P(AgentAroundObstacle, ReachesDestinationWithoutCrossingTheWall)
+{
+    const WallCase& c = GetParam();
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    GameObject& wall = s.Box("wall", c.position, c.size, NavArea::NOT_WALKABLE);
+    wall.GetTransform().SetEulerAngles(c.euler);
+    wall.GetTransform().SetLocalScale(c.scale);
+    NavMeshSurface& surface = s.Surface();
+    ASSERT_TRUE(surface.HasData()) << surface.GetLastBuild().error;
+
+    NavMeshAgent& agent = s.Agent("agent", {0, 0, -5});
+    const Vector3 goal(0, 0, 5);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(agent.IsPathPending());
+
+    float widest = 0.0f;
+    float fastest = 0.0f;
+    int frames = 0;
+    while (NavScene::IsMoving(agent) && frames < 1200)
+    {
+        s.w.Step();
+        ++frames;
+        const Vector3 p = agent.GetTransform().GetPosition();
+        // The agent's circle never overlaps the wall.
+        EXPECT_FALSE(std::abs(p.x) < 6.0f + 0.45f && std::abs(p.z) < 0.5f + 0.45f)
+            << "frame " << frames << " at " << p.x << ", " << p.z;
+        widest = std::max(widest, std::abs(p.x));
+        fastest = std::max(fastest, agent.GetVelocity().Magnitude());
+    }
+    ASSERT_LT(frames, 1200) << "never arrived";
+    EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
+    EXPECT_GT(widest, 6.0f) << "went around the end of the wall";
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal), 0.05f);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().y, 0.0f, 0.01f);
+    EXPECT_LE(fastest, agent.GetSpeed() * 1.01f);
+    EXPECT_GT(fastest, agent.GetSpeed() * 0.9f);
+    // Around the wall is about 2 × sqrt(6.5² + 5²) ≈ 16.4 units: at 3.5 units/s, well under 10 s.
+    EXPECT_LT(frames, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, AgentAroundObstacle,
+    ::testing::Values(WallCase{"AxisAligned", {0, 1, 0}, {0, 0, 0}, {1, 1, 1}, {12, 2, 1}},
+                      WallCase{"TurnedQuarter", {0, 1, 0}, {0, 90, 0}, {1, 1, 1}, {1, 2, 12}},
+                      WallCase{"ScaledUnitBox", {0, 1, 0}, {0, 0, 0}, {12, 2, 1}, {1, 1, 1}}),
+    [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace tl::test
