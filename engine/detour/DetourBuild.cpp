@@ -151,8 +151,9 @@ BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const 
     if (!rcRasterizeTriangles(&ctx, soup.verts.data(), vertCount, soup.tris.data(), soup.areas.data(),
                               triCount, *solid, cfg.walkableClimb))
         return fail("rasterising");
+    // No ledge filter: the erosion below already keeps the agent radius from every ledge, and the
+    // filter would take one more voxel off each edge of the ground.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     CompactPtr compact(rcAllocCompactHeightfield());

@@ -73,7 +73,8 @@ struct AgentSlot
     Vector3 pathEnd;
     NavPathStatus status = NavPathStatus::INVALID;
     float remaining = 0.0f;
-    Vector3 written; ///< Where the backend last put the object.
+    Vector3 written;  ///< Where the backend last put the object.
+    Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
 };
 
 class DetourNavigation final : public NavigationBackend
@@ -119,6 +120,7 @@ private:
     bool RequestPath(AgentSlot& slot);
     dtCrowdAgentParams ParamsOf(const AgentSlot& slot) const;
     float MaxSpeedOf(const AgentSlot& slot) const;
+    bool WantsAvoidance(const AgentSlot& slot) const;
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
     bool Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt);
@@ -158,26 +160,7 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
     NavBuildReport report;
     report.sources = static_cast<int>(sources.size());
     detour::BuiltNavMesh built = detour::BuildNavMeshData(settings, sources);
-
-    // Agents on the old data are carried over, where they stand and as fast as they walk.
-    struct Carried
-    {
-        int handle;
-        Vector3 position;
-        Vector3 velocity;
-    };
-    std::vector<Carried> carried;
-    if (Surface* old = Find(owner.GetInstanceID()))
-    {
-        for (size_t h = 0; h < m_Agents.size(); ++h)
-            if (m_Agents[h].used && m_Agents[h].surface == old)
-            {
-                const dtCrowdAgent* agent = old->crowd->getAgent(m_Agents[h].crowdIndex);
-                carried.push_back({static_cast<int>(h), ToVector(agent->npos), ToVector(agent->vel)});
-                Detach(m_Agents[h]);
-            }
-        Remove(owner);
-    }
+    Remove(owner);
     if (!built.mesh)
     {
         report.error = built.error;
@@ -195,8 +178,7 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
         report.error = "navigation query";
         return report;
     }
-    MakeCrowd(*surface, std::max(kFirstCrowdCapacity, 2 * static_cast<int>(carried.size())),
-              settings.agentRadius);
+    MakeCrowd(*surface, kFirstCrowdCapacity, settings.agentRadius);
     if (!surface->crowd)
     {
         report.error = "crowd";
@@ -206,16 +188,15 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
     report.built = true;
     report.polygons = built.polygons;
 
-    for (const Carried& c : carried)
-    {
-        AgentSlot& slot = m_Agents[static_cast<size_t>(c.handle)];
-        Hit hit = Nearest(c.position, kPlacementHalfExtents);
-        if (hit.surface != nullptr)
-            Attach(slot, hit, c.velocity);
-    }
+    // Agents off every surface (those of the old data among them) are placed where they stand, and
+    // walk on as fast as they walked and to where they walked.
     for (AgentSlot& slot : m_Agents)
         if (slot.used && slot.surface == nullptr && slot.owner)
-            Place(slot, slot.owner->GetTransform().GetPosition(), false);
+        {
+            Hit hit = Nearest(slot.owner->GetTransform().GetPosition(), kPlacementHalfExtents);
+            if (hit.surface != nullptr)
+                Attach(slot, hit, slot.velocity);
+        }
     return report;
 }
 
@@ -381,7 +362,10 @@ void DetourNavigation::Attach(AgentSlot& slot, const Hit& hit, const Vector3& ve
 void DetourNavigation::Detach(AgentSlot& slot)
 {
     if (slot.surface != nullptr && slot.crowdIndex >= 0)
+    {
+        slot.velocity = ToVector(slot.surface->crowd->getAgent(slot.crowdIndex)->vel);
         slot.surface->crowd->removeAgent(slot.crowdIndex);
+    }
     slot.surface = nullptr;
     slot.crowdIndex = -1;
 }
@@ -566,6 +550,22 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
     return length;
 }
 
+// Avoidance is for other agents: the path already keeps clear of walls. DetourCrowd's avoidance also
+// brakes for the surface's edge ahead, and an agent heading for a destination on that edge would
+// crawl towards it for ever; so it runs only while another agent is near, and not on the last
+// stretch to the destination. A standing agent holds its place; it is only pushed when touched.
+bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
+{
+    if (!slot.walking || slot.pending)
+        return false;
+    const dtCrowdAgent* agent = slot.surface->crowd->getAgent(slot.crowdIndex);
+    if (agent->nneis == 0)
+        return false;
+    const bool endInSight =
+        agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    return !endInSight || slot.remaining > slot.owner->GetStoppingDistance() + 2.0f * agent->params.radius;
+}
+
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
 // there, so that the remaining distance it reports is never above the stopping distance.
 bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
@@ -668,6 +668,8 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         {
             dtCrowdAgentParams params = ParamsOf(slot);
             params.maxSpeed = MaxSpeedOf(slot);
+            if (!WantsAvoidance(slot))
+                params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             slot.surface->crowd->updateAgentParameters(slot.crowdIndex, &params);
         }
     for (const auto& surface : m_Surfaces)

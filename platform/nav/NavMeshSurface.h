@@ -58,7 +58,7 @@ private:
     float m_AgentHeight = 2.0f;
     float m_AgentClimb = 0.4f;
     float m_AgentSlope = 45.0f;
-    float m_CellSize = 0.2f;
+    float m_CellSize = 0.25f;
     float m_CellHeight = 0.1f;
     float m_MinRegionArea = 2.0f;
     NavPartition m_Partition = NavPartition::WATERSHED;

@@ -45,7 +45,7 @@ struct NavBuildSettings
     float agentHeight = 2.0f; ///< Headroom needed above walkable ground. [Limit: > 0]
     float agentClimb = 0.4f;  ///< Highest step walked up or down. [Limit: >= 0]
     float agentSlope = 45.0f; ///< Steepest walkable slope. [Limit: 0..90]
-    float cellSize = 0.2f;    ///< Horizontal size of a voxel; smaller is finer and slower. [Limit: > 0]
+    float cellSize = 0.25f;   ///< Horizontal size of a voxel; smaller is finer and slower. [Limit: > 0]
     float cellHeight = 0.1f;  ///< Vertical size of a voxel. [Limit: > 0]
     float minRegionArea =
         2.0f; ///< Walkable islands smaller than this many square units are dropped. [Limit: >= 0]

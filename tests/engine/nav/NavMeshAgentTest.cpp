@@ -72,5 +72,61 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"ScaledUnitBox", {0, 1, 0}, {0, 0, 0}, {12, 2, 1}, {1, 1, 1}}),
     [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
 
+/// Walks the way its object faces, as the player's movement does: an offset every frame.
+class Walker : public Behaviour
+{
+public:
+    NavMeshAgent* agent = nullptr;
+    Vector3 direction;
+    float speed = 6.0f;
+    void OnUpdate() override
+    {
+        agent->Move(direction * speed * GetGameObject().GetWorld().GetClock().DeltaTime());
+    }
+};
+
+TEST(AgentMove, SlidesAlongTheEdgeInsteadOfLeavingTheSurface)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("player", {3, 0, -3});
+    agent.SetUpdateRotation(false);
+    const Quaternion facing = agent.GetTransform().GetRotation();
+    Walker& walker = agent.GetGameObject().AddComponent<Walker>();
+    walker.agent = &agent;
+    walker.direction = Vector3(1, 0, 1).Normalized();
+
+    // 0.5 s at 6 units/s along the diagonal: x would reach 5.1, far over the edge at 5 - 0.5.
+    s.w.RunFor(0.5);
+    Vector3 p = agent.GetTransform().GetPosition();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(p.x, 4.5f, 0.01f);
+    // Along the edge it keeps the part of each step that does not leave: z = -3 + 3 / sqrt(2).
+    EXPECT_NEAR(p.z, -3.0f + 3.0f / std::sqrt(2.0f), 0.05f);
+    EXPECT_NEAR(p.y, 0.0f, 0.01f);
+
+    // Into the corner: it stops there and stays on the surface.
+    s.w.RunFor(2.0);
+    p = agent.GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 4.5f, 0.01f);
+    EXPECT_NEAR(p.z, 4.5f, 0.01f);
+    EXPECT_TRUE(Quaternion::Angle(agent.GetTransform().GetRotation(), facing) < 0.01f) << "Move never turns";
+}
+
+TEST(AgentMove, IgnoresTheHeightOfTheOffsetAndFollowsTheGround)
+{
+    NavScene s;
+    s.Ground("low", -5, 0, -2, 2);
+    s.Box("step", {2.5f, 0.1f, 0}, {5, 0.2f, 4}); // 0.2 high: within the climb of 0.4
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("player", {-3, 0, 0});
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(agent.Move({0.2f, 1.0f, 0}));
+    const Vector3 p = agent.GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 3.0f, 0.05f);
+    EXPECT_NEAR(p.y, 0.2f, 0.05f);
+}
+
 } // namespace
 } // namespace tl::test

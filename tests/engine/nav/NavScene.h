@@ -4,6 +4,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBox.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/NavigationBackend.h"
 #include "tests/support/TestWorld.h"
 
 #include <string>
