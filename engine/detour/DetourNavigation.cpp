@@ -119,7 +119,7 @@ private:
     void MakeCrowd(Surface& surface, int capacity, float radius);
     bool RequestPath(AgentSlot& slot);
     dtCrowdAgentParams ParamsOf(const AgentSlot& slot) const;
-    float MaxSpeedOf(const AgentSlot& slot) const;
+    float MaxSpeedOf(const AgentSlot& slot, float dt) const;
     bool WantsAvoidance(const AgentSlot& slot) const;
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
@@ -505,7 +505,7 @@ dtCrowdAgentParams DetourNavigation::ParamsOf(const AgentSlot& slot) const
 
 // The crowd slows every agent down by itself within two radii of its path's end; the speed given
 // to it here undoes that, so that the agent's own braking (or none) decides.
-float DetourNavigation::MaxSpeedOf(const AgentSlot& slot) const
+float DetourNavigation::MaxSpeedOf(const AgentSlot& slot, float dt) const
 {
     const NavMeshAgent& owner = *slot.owner;
     if (owner.IsStopped())
@@ -521,7 +521,10 @@ float DetourNavigation::MaxSpeedOf(const AgentSlot& slot) const
     float wanted = speed;
     if (owner.GetAutoBraking())
     {
-        const float toStop = std::max(0.0f, slot.remaining - owner.GetStoppingDistance());
+        // The distance left after this step at the present speed: braking for the distance left now
+        // would start one step late and arrive too fast.
+        const float toStop =
+            std::max(0.0f, slot.remaining - owner.GetStoppingDistance() - dtVlen(agent->vel) * dt);
         wanted = std::min(speed, std::sqrt(2.0f * owner.GetAcceleration() * toStop));
     }
     return wanted / crowdScale;
@@ -667,7 +670,7 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         if (slot.used && slot.surface != nullptr)
         {
             dtCrowdAgentParams params = ParamsOf(slot);
-            params.maxSpeed = MaxSpeedOf(slot);
+            params.maxSpeed = MaxSpeedOf(slot, dt);
             if (!WantsAvoidance(slot))
                 params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             slot.surface->crowd->updateAgentParameters(slot.crowdIndex, &params);
