@@ -22,6 +22,7 @@ namespace
 
 /// The flag every walkable polygon carries: Detour's default query filter passes only flagged ones.
 constexpr unsigned short kWalkFlag = 1;
+constexpr float kFaceInset = 0.001f;
 
 /// Keeps Recast's last error for the build report.
 class BuildContext : public rcContext
@@ -61,8 +62,17 @@ struct TriangleSoup
 // slope of a triangle from its winding, and a mirrored (negatively scaled) box must still face out.
 void AddBox(rcContext& ctx, TriangleSoup& soup, const NavBuildSource& source, float walkableSlope)
 {
-    const Vector3 half(std::abs(source.size.x) * 0.5f, std::abs(source.size.y) * 0.5f,
-                       std::abs(source.size.z) * 0.5f);
+    // Each face moves in by a millimetre: a face lying on a voxel boundary would otherwise also fill
+    // the voxel beyond it, and obstacles would grow by a cell on their far sides.
+    Vector3 half;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        Vector3 unit;
+        unit[axis] = 1.0f;
+        const float extent = std::abs(source.size[axis]) * 0.5f;
+        const float worldExtent = source.localToWorld.MultiplyVector(unit).Magnitude() * extent;
+        half[axis] = worldExtent > kFaceInset ? extent * (1.0f - kFaceInset / worldExtent) : 0.0f;
+    }
     std::array<Vector3, 8> corners;
     for (int i = 0; i < 8; ++i)
     {

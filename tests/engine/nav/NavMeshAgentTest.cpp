@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace tl::test
 {
@@ -48,8 +49,10 @@ TEST_P(AgentAroundObstacle, ReachesDestinationWithoutCrossingTheWall)
         s.w.Step();
         ++frames;
         const Vector3 p = agent.GetTransform().GetPosition();
-        // The agent's circle never overlaps the wall.
-        EXPECT_FALSE(std::abs(p.x) < 6.0f + 0.45f && std::abs(p.z) < 0.5f + 0.45f)
+        // The agent's circle keeps clear of the wall (less a few centimetres of polygon simplification).
+        const float dx = std::max(std::abs(p.x) - 6.0f, 0.0f);
+        const float dz = std::max(std::abs(p.z) - 0.5f, 0.0f);
+        EXPECT_GE(std::sqrt(dx * dx + dz * dz), agent.GetRadius() - 0.05f)
             << "frame " << frames << " at " << p.x << ", " << p.z;
         widest = std::max(widest, std::abs(p.x));
         fastest = std::max(fastest, agent.GetVelocity().Magnitude());
@@ -304,6 +307,247 @@ TEST(AgentArrival, DestinationAlreadyWithinTheStoppingDistanceArrivesAtOnce)
     ASSERT_TRUE(agent.SetDestination({0.5f, 0, 0}));
     EXPECT_EQ(s.RunUntilArrived(agent), 1);
     EXPECT_NEAR(agent.GetTransform().GetPosition().x, 0.0f, 0.01f);
+}
+
+TEST(AgentDestination, OffTheSurfaceGoesToTheNearestPoint)
+{
+    struct Case
+    {
+        const char* where;
+        Vector3 asked;
+        Vector3 reached;
+        float tolerance; // the edges of a hole are simplified to within about a cell
+    };
+    for (Case c : {Case{"beyond the edge", {9, 0, 2}, {4.5f, 0, 2}, 0.05f},
+                   Case{"in the air", {2, 3, -1}, {2, 0, -1}, 0.05f},
+                   Case{"under the ground", {-2, -2.5f, 3}, {-2, 0, 3}, 0.05f},
+                   Case{"inside an obstacle", {0, 0, 0.2f}, {0, 0, 1.5f}, 0.3f}})
+    {
+        NavScene s;
+        s.Ground("ground", -5, 5, -5, 5);
+        s.Wall("crate", -1, 1, -1, 1);
+        s.Surface();
+        NavMeshAgent& agent = s.Agent("customer", {-3, 0, 4});
+        ASSERT_TRUE(agent.SetDestination(c.asked)) << c.where;
+        const Vector3 destination = agent.GetDestination();
+        EXPECT_LT((destination - c.reached).Magnitude(), c.tolerance) << c.where;
+        ASSERT_GT(s.RunUntilArrived(agent), 0) << c.where;
+        EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE) << c.where;
+        EXPECT_LT((agent.GetTransform().GetPosition() - destination).Magnitude(), 0.05f) << c.where;
+    }
+}
+
+TEST(AgentDestination, FarFromEverySurfaceIsRefusedAndTheOldOneKept)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {-4, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    s.w.RunFor(0.5);
+    EXPECT_FALSE(agent.SetDestination({200, 0, 0}));
+    EXPECT_NEAR(agent.GetDestination().x, 4.0f, 0.01f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 4.0f, 0.05f);
+}
+
+TEST(AgentDestination, StoppedAgentBrakesKeepsItsPathAndWalksOnWhenUnstopped)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.0);
+    agent.SetStopped(true);
+    s.w.RunFor(1.0); // 3.5 units/s braked at 8 units/s² stands within half a second
+    const Vector3 held = agent.GetTransform().GetPosition();
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_TRUE(NavScene::IsMoving(agent)) << "not arrived: still farther than its stopping distance";
+    s.w.RunFor(0.5);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), held);
+
+    agent.SetStopped(false);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 8.0f, 0.05f);
+}
+
+TEST(AgentDestination, ResetPathStopsTheWalk)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.0);
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetRemainingDistance(), 0.0f);
+    EXPECT_FALSE(NavScene::IsMoving(agent));
+    s.w.RunFor(1.0);
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    EXPECT_LT(agent.GetTransform().GetPosition().x, 0.0f);
+}
+
+TEST(AgentPlacement, WarpAndMovesByTheGameKeepTheDestination)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {-8, 0, -8});
+    const Vector3 goal(8, 0, 8);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    s.w.RunFor(0.5);
+
+    ASSERT_TRUE(agent.Warp({6, 0.5f, -6}));
+    EXPECT_LT((agent.GetTransform().GetPosition() - Vector3(6, 0, -6)).Magnitude(), 0.01f);
+    EXPECT_TRUE(agent.HasPath() || agent.IsPathPending());
+    s.w.RunFor(0.5);
+    EXPECT_GT(agent.GetTransform().GetPosition().z, -6.0f) << "walks on from where it was put";
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 6.0f, 0.3f);
+
+    agent.GetTransform().SetPosition({-6, 0, 6}); // a tween or a script moves the object
+    s.w.Step();
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), {-6, 0, 6}), 0.1f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal), 0.05f);
+}
+
+TEST(AgentRotation, FacesTheWalkingDirectionAtTheAngularSpeedUnlessTurnedOff)
+{
+    struct Case
+    {
+        bool update;
+        float angularSpeed;
+        float afterQuarterSecond; // degrees turned from facing +z towards +x
+    };
+    for (Case c : {Case{true, 120.0f, 30.0f}, Case{true, 720.0f, 90.0f}, Case{false, 720.0f, 0.0f}})
+    {
+        NavScene s;
+        s.Ground("ground", -10, 10, -3, 3);
+        s.Surface();
+        NavMeshAgent& agent = s.Agent("customer", {-8, 0, 0});
+        agent.SetUpdateRotation(c.update);
+        agent.SetAngularSpeed(c.angularSpeed);
+        agent.SetAcceleration(100.0f); // at speed from the first step, so that it turns from the first step
+        ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+        s.w.RunFor(0.25);
+        const float turned = Quaternion::Angle(Quaternion::Identity(), agent.GetTransform().GetRotation());
+        EXPECT_NEAR(turned, c.afterQuarterSecond, 2.5f)
+            << "update " << c.update << ", " << c.angularSpeed << " deg/s";
+        const Vector3 forward = agent.GetTransform().Forward();
+        if (c.afterQuarterSecond > 0.0f)
+        {
+            EXPECT_GT(forward.x, 0.0f) << "turns towards the walk, not away";
+        }
+    }
+}
+
+TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
+{
+    NavScene s;
+    s.Ground("ground", -20, 20, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-18, 0, 0});
+    agent.SetSpeed(3.0f);
+    agent.SetAcceleration(6.0f);
+    ASSERT_TRUE(agent.SetDestination({18, 0, 0}));
+    s.w.RunFor(0.25); // half of the 0.5 s it takes to reach 3 units/s
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 1.5f, 0.15f);
+    s.w.RunFor(1.0);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 3.0f, 0.01f);
+
+    agent.SetSpeed(4.5f); // a speed upgrade while walking
+    s.w.RunFor(1.0);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 4.5f, 0.01f);
+
+    agent.SetSpeed(-1.0f);
+    EXPECT_TRUE(s.w.LogContains("NavMeshAgent on 'helper': speed -1 refused, must be >= 0"));
+    EXPECT_EQ(agent.GetSpeed(), 4.5f);
+}
+
+TEST(AgentCrowd, ManyAgentsAndAWiderOneAllWalk)
+{
+    NavScene s;
+    s.Ground("ground", -30, 30, -30, 30);
+    s.Surface();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) // more than one crowd holds at first
+    {
+        NavMeshAgent& agent = s.Agent("customer", {-25.0f + static_cast<float>(i % 10) * 2.0f, 0,
+                                                   -25.0f + static_cast<float>(i / 10) * 2.0f});
+        agents.push_back(&agent);
+    }
+    NavMeshAgent& wide = s.Agent("cart", {20, 0, -20});
+    wide.SetRadius(3.0f);
+    for (NavMeshAgent* agent : agents)
+    {
+        EXPECT_TRUE(agent->IsOnNavMesh());
+        const Vector3 p = agent->GetTransform().GetPosition();
+        ASSERT_TRUE(agent->SetDestination({p.x, 0, p.z + 30.0f}));
+    }
+    ASSERT_TRUE(wide.SetDestination({20, 0, 20}));
+    s.w.RunFor(1.0);
+    for (NavMeshAgent* agent : agents)
+        EXPECT_GT(agent->GetVelocity().Magnitude(), 3.0f);
+    EXPECT_GT(wide.GetVelocity().Magnitude(), 3.0f);
+}
+
+// Runs a small rush hour and returns where everyone ended up.
+std::vector<Vector3> RushHour()
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Wall("stall", -2, 2, -1, 1);
+    s.Surface();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i)
+    {
+        const float z = -6.0f + static_cast<float>(i) * 2.4f;
+        agents.push_back(&s.Agent("customer", {i % 2 == 0 ? -8.0f : 8.0f, 0, z}));
+        agents.back()->SetDestination({i % 2 == 0 ? 8.0f : -8.0f, 0, -z});
+    }
+    s.w.RunFor(3.0);
+    std::vector<Vector3> positions;
+    for (NavMeshAgent* agent : agents)
+        positions.push_back(agent->GetTransform().GetPosition());
+    return positions;
+}
+
+TEST(AgentCrowd, SameSceneSameStepsSamePositions)
+{
+    const std::vector<Vector3> first = RushHour();
+    const std::vector<Vector3> second = RushHour();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+TEST(AgentTemplate, CloneKeepsTheDesignerValuesAndWalks)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    GameObject& prefab = s.w->CreateTemplate("Customer");
+    NavMeshAgent& designed = prefab.AddComponent<NavMeshAgent>();
+    designed.SetSpeed(5.0f);
+    designed.SetStoppingDistance(0.75f);
+    designed.SetAutoBraking(false);
+    designed.SetRadius(0.3f);
+
+    GameObject& clone = s.w->Instantiate(prefab, {-8, 0, 0}, Quaternion::Identity());
+    NavMeshAgent& agent = *clone.GetComponent<NavMeshAgent>();
+    EXPECT_EQ(agent.GetSpeed(), 5.0f);
+    EXPECT_EQ(agent.GetStoppingDistance(), 0.75f);
+    EXPECT_FALSE(agent.GetAutoBraking());
+    EXPECT_EQ(agent.GetRadius(), 0.3f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.5);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 5.0f, 0.01f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 7.25f, 0.02f);
 }
 
 } // namespace
