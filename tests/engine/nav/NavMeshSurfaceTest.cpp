@@ -237,5 +237,67 @@ TEST(NavMeshSurface, ClimbAndSlopeSettingsDecideWhatIsWalkable)
     }
 }
 
+TEST(NavMeshSurface, EachSurfaceCollectsItsOwnChildrenAndKeepsItsOwnAgents)
+{
+    NavScene s;
+    GameObject& farm = s.w.Create("farm");
+    GameObject& arena = s.w.Create("arena");
+    s.Ground("farm ground", -10, -2, -4, 4).GetTransform().SetParent(&farm.GetTransform());
+    s.Ground("arena ground", 2, 10, -4, 4).GetTransform().SetParent(&arena.GetTransform());
+    NavMeshSurface* surfaces[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& owner = i == 0 ? farm : arena;
+        surfaces[i] = &owner.AddComponent<NavMeshSurface>();
+        surfaces[i]->SetCollectObjects(NavCollectObjects::CHILDREN);
+        surfaces[i]->SetBuildOnStart(false);
+        surfaces[i]->BuildNavMesh();
+        ASSERT_EQ(surfaces[i]->GetLastBuild().sources, 1);
+        ASSERT_TRUE(surfaces[i]->HasData());
+    }
+    NavMeshAgent& farmer = s.Agent("farmer", {-6, 0, 0});
+    NavMeshAgent& fighter = s.Agent("fighter", {6, 0, 0});
+    ASSERT_TRUE(farmer.SetDestination({-6, 0, 3}));
+    ASSERT_TRUE(fighter.SetDestination({6, 0, 3}));
+
+    surfaces[1]->RemoveData();
+    EXPECT_FALSE(fighter.IsOnNavMesh());
+    EXPECT_TRUE(farmer.IsOnNavMesh());
+    ASSERT_GT(s.RunUntilArrived(farmer), 0);
+    EXPECT_NEAR(farmer.GetTransform().GetPosition().z, 3.0f, 0.05f);
+    EXPECT_EQ(fighter.GetTransform().GetPosition().z, 0.0f);
+
+    // A destination on the other surface is out of reach: the nearest point of the agent's own.
+    ASSERT_TRUE(farmer.SetDestination({6, 0, 0}));
+    EXPECT_NEAR(farmer.GetDestination().x, -2.5f, 0.01f);
+}
+
+TEST(NavMeshSurface, DestroyingSurfacesAndAgentsMidWalkIsSafe)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    NavMeshSurface& surface = s.Surface();
+    NavMeshAgent& leaving = s.Agent("leaving", {-8, 0, 0});
+    NavMeshAgent& staying = s.Agent("staying", {8, 0, 0});
+    ASSERT_TRUE(leaving.SetDestination({8, 0, 0}));
+    ASSERT_TRUE(staying.SetDestination({-8, 0, 0}));
+    s.w.RunFor(0.5);
+    Destroy(leaving.GetGameObject());
+    s.w.RunFor(0.5);
+    EXPECT_GT(staying.GetVelocity().Magnitude(), 1.0f);
+
+    // A customer made from the same slot walks on its own.
+    NavMeshAgent& next = s.Agent("next", {0, 0, -8});
+    ASSERT_TRUE(next.SetDestination({0, 0, 8}));
+    s.w.RunFor(0.5);
+    EXPECT_GT(next.GetTransform().GetPosition().z, -7.5f);
+
+    Destroy(surface.GetGameObject());
+    s.w.Step();
+    EXPECT_FALSE(staying.IsOnNavMesh());
+    EXPECT_FALSE(next.IsOnNavMesh());
+    s.w.RunFor(0.5);
+}
+
 } // namespace
 } // namespace tl::test
