@@ -13,6 +13,7 @@
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -126,7 +127,14 @@ private:
     bool Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt);
     void WriteTransform(AgentSlot& slot, const Vector3& position);
 
+    struct TileCacheOf
+    {
+        Ref<NavMeshSurface> owner;
+        detour::TileCache tiles;
+    };
+
     std::vector<std::unique_ptr<Surface>> m_Surfaces;
+    std::map<uint64_t, TileCacheOf> m_TileCaches;
     std::vector<AgentSlot> m_Agents;
     std::vector<int> m_FreeSlots;
 };
@@ -159,7 +167,14 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
 {
     NavBuildReport report;
     report.sources = static_cast<int>(sources.size());
-    detour::BuiltNavMesh built = detour::BuildNavMeshData(settings, sources);
+    // The tiles of the last build are kept through RemoveData: a clear and a build, as the map does,
+    // builds again only what changed. Caches of surfaces that are gone go with them.
+    std::erase_if(m_TileCaches, [](const auto& entry) { return !entry.second.owner; });
+    TileCacheOf& cache = m_TileCaches[owner.GetInstanceID()];
+    cache.owner = const_cast<NavMeshSurface*>(&owner);
+    detour::BuiltNavMesh built = detour::BuildNavMeshData(settings, sources, cache.tiles);
+    report.tiles = built.tiles;
+    report.tilesBuilt = built.tilesBuilt;
     Remove(owner);
     if (!built.mesh)
     {

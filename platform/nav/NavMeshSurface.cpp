@@ -75,6 +75,7 @@ NavBuildSettings NavMeshSurface::GetBuildSettings() const
     settings.cellSize = m_CellSize;
     settings.cellHeight = m_CellHeight;
     settings.minRegionArea = m_MinRegionArea;
+    settings.tileSize = m_TileSize;
     settings.partition = m_Partition;
     return settings;
 }
@@ -93,6 +94,7 @@ void NavMeshSurface::SetBuildSettings(const NavBuildSettings& settings)
     m_CellSize = settings.cellSize;
     m_CellHeight = settings.cellHeight;
     m_MinRegionArea = settings.minRegionArea;
+    m_TileSize = settings.tileSize;
     m_Partition = settings.partition;
 }
 
@@ -119,9 +121,8 @@ void NavMeshSurface::OnDisable()
 
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& type)
 {
-    RegisterEnum<NavPartition>("NavPartition", {{"WATERSHED", NavPartition::WATERSHED},
-                                                {"MONOTONE", NavPartition::MONOTONE},
-                                                {"LAYERS", NavPartition::LAYERS}});
+    RegisterEnum<NavPartition>(
+        "NavPartition", {{"WATERSHED", NavPartition::WATERSHED}, {"MONOTONE", NavPartition::MONOTONE}});
     RegisterEnum<NavCollectObjects>(
         "NavCollectObjects", {{"ALL", NavCollectObjects::ALL}, {"CHILDREN", NavCollectObjects::CHILDREN}});
     type.Base<Behaviour>()
@@ -132,6 +133,7 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& type)
         .Field("m_CellSize", &NavMeshSurface::m_CellSize)
         .Field("m_CellHeight", &NavMeshSurface::m_CellHeight)
         .Field("m_MinRegionArea", &NavMeshSurface::m_MinRegionArea)
+        .Field("m_TileSize", &NavMeshSurface::m_TileSize)
         .Field("m_Partition", &NavMeshSurface::m_Partition)
         .Field("m_CollectObjects", &NavMeshSurface::m_CollectObjects)
         .Field("m_BuildOnStart", &NavMeshSurface::m_BuildOnStart)

@@ -61,6 +61,7 @@ private:
     float m_CellSize = 0.25f;
     float m_CellHeight = 0.1f;
     float m_MinRegionArea = 2.0f;
+    float m_TileSize = 16.0f;
     NavPartition m_Partition = NavPartition::WATERSHED;
     NavCollectObjects m_CollectObjects = NavCollectObjects::ALL;
     bool m_BuildOnStart = true;
