@@ -678,7 +678,7 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         Hit hit = Nearest(position, kPlacementHalfExtents);
         Detach(slot);
         if (hit.surface != nullptr)
-            Attach(slot, hit, Vector3::Zero());
+            Attach(slot, hit, slot.velocity);
     }
 
     for (AgentSlot& slot : m_Agents)
