@@ -51,7 +51,6 @@ Vector3 ToVector(const float* v)
 struct Surface
 {
     uint64_t id = 0;
-    NavBuildSettings settings;
     detour::NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
@@ -114,7 +113,6 @@ private:
     AgentSlot* Slot(int handle);
     const AgentSlot* Slot(int handle) const;
     Hit Nearest(const Vector3& point, const float* halfExtents, Surface* only = nullptr) const;
-    bool Place(AgentSlot& slot, const Vector3& point, bool warnIfFar);
     void Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity);
     void Detach(AgentSlot& slot);
     void MakeCrowd(Surface& surface, int capacity, float radius);
@@ -124,7 +122,7 @@ private:
     bool WantsAvoidance(const AgentSlot& slot) const;
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
-    bool Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt);
+    void CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt);
     void WriteTransform(AgentSlot& slot, const Vector3& position);
 
     struct TileCacheOf
@@ -184,7 +182,6 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
 
     auto surface = std::make_unique<Surface>();
     surface->id = owner.GetInstanceID();
-    surface->settings = settings;
     surface->mesh = std::move(built.mesh);
     surface->polygons = built.polygons;
     surface->query.reset(dtAllocNavMeshQuery());
@@ -303,7 +300,12 @@ int DetourNavigation::AddAgent(NavMeshAgent& agent)
     slot.written = position;
     slot.destination = position;
     slot.pathEnd = position;
-    Place(slot, position, true);
+    Hit hit = Nearest(position, kPlacementHalfExtents);
+    if (hit.surface != nullptr)
+        Attach(slot, hit, Vector3::Zero());
+    else if (!m_Surfaces.empty())
+        Log::Warning("NavMeshAgent on '", agent.GetGameObject().GetName(),
+                     "' is not close enough to a navigation surface and stays off it");
     return handle;
 }
 
@@ -315,20 +317,6 @@ void DetourNavigation::RemoveAgent(int handle)
     Detach(*slot);
     *slot = AgentSlot{};
     m_FreeSlots.push_back(handle);
-}
-
-bool DetourNavigation::Place(AgentSlot& slot, const Vector3& point, bool warnIfFar)
-{
-    Hit hit = Nearest(point, kPlacementHalfExtents);
-    if (hit.surface == nullptr)
-    {
-        if (warnIfFar && !m_Surfaces.empty())
-            Log::Warning("NavMeshAgent on '", slot.owner->GetGameObject().GetName(),
-                         "' is not close enough to a navigation surface and stays off it");
-        return false;
-    }
-    Attach(slot, hit, Vector3::Zero());
-    return true;
 }
 
 void DetourNavigation::Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity)
@@ -421,15 +409,11 @@ bool DetourNavigation::SetDestination(int handle, const Vector3& target)
     AgentSlot* slot = Slot(handle);
     if (slot == nullptr || slot->surface == nullptr)
         return false;
-    const Vector3 previous = slot->requested;
-    const bool wasWalking = slot->walking;
+    if (Nearest(target, kDestinationHalfExtents, slot->surface).surface == nullptr)
+        return false;
     slot->requested = target;
     slot->walking = true;
-    if (RequestPath(*slot))
-        return true;
-    slot->requested = previous;
-    slot->walking = wasWalking;
-    return false;
+    return RequestPath(*slot);
 }
 
 bool DetourNavigation::RequestPath(AgentSlot& slot)
@@ -586,7 +570,7 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
 
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
 // there, so that the remaining distance it reports is never above the stopping distance.
-bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
+void DetourNavigation::CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt)
 {
     const float stop = slot.owner->GetStoppingDistance();
     int points = 0;
@@ -595,7 +579,7 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
     {
         const float step = std::max(0.01f, dtVlen(agent.vel) * dt);
         if (slot.remaining > stop + step || points > 2)
-            return false;
+            return;
         const float* end = agent.corridor.getTarget();
         const float t = (slot.remaining - stop) / std::max(slot.remaining, 1e-6f);
         const float target[3] = {agent.npos[0] + (end[0] - agent.npos[0]) * t,
@@ -605,7 +589,7 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
         dtVcopy(agent.npos, agent.corridor.getPos());
         slot.remaining = PathLength(slot, &points);
         if (slot.remaining > stop + 1e-3f)
-            return false;
+            return;
         slot.remaining = std::min(slot.remaining, stop);
     }
     slot.surface->crowd->resetMoveTarget(slot.crowdIndex);
@@ -613,7 +597,6 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
     dtVset(agent.nvel, 0.0f, 0.0f, 0.0f);
     dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
     slot.walking = false;
-    return true;
 }
 
 void DetourNavigation::Sync(AgentSlot& slot, float dt)
@@ -638,7 +621,7 @@ void DetourNavigation::Sync(AgentSlot& slot, float dt)
             slot.pending = false;
             slot.status = agent.partial ? NavPathStatus::PARTIAL : NavPathStatus::COMPLETE;
             slot.pathEnd = ToVector(agent.corridor.getTarget());
-            Arrived(slot, agent, dt);
+            CheckArrival(slot, agent, dt);
             break;
         default:
             if (!slot.pending)
