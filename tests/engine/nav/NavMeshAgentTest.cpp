@@ -345,8 +345,11 @@ TEST(AgentDestination, FarFromEverySurfaceIsRefusedAndTheOldOneKept)
     NavMeshAgent& agent = s.Agent("customer", {-4, 0, 0});
     ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
     s.w.RunFor(0.5);
+    ASSERT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
     EXPECT_FALSE(agent.SetDestination({200, 0, 0}));
     EXPECT_NEAR(agent.GetDestination().x, 4.0f, 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
     ASSERT_GT(s.RunUntilArrived(agent), 0);
     EXPECT_NEAR(agent.GetTransform().GetPosition().x, 4.0f, 0.05f);
 }
