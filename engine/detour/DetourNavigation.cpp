@@ -515,7 +515,8 @@ float DetourNavigation::MaxSpeedOf(const AgentSlot& slot, float dt) const
         (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
         return speed;
     const float slowRadius = agent->params.radius * 2.0f;
-    const float toEnd = dtVdist2D(agent->npos, &agent->cornerVerts[(agent->ncorners - 1) * 3]);
+    const float toEnd =
+        dtVdist2D(agent->npos, &agent->cornerVerts[static_cast<size_t>(agent->ncorners - 1) * 3]);
     const float crowdScale = std::clamp(toEnd / slowRadius, 0.05f, 1.0f);
     float wanted = speed;
     if (owner.GetAutoBraking())
@@ -546,9 +547,9 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
         return dtVdist(corridor.getPos(), corridor.getTarget());
     float length = dtVdist(corridor.getPos(), points);
     for (int i = 1; i < count; ++i)
-        length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
+        length += dtVdist(&points[static_cast<size_t>(i - 1) * 3], &points[static_cast<size_t>(i) * 3]);
     if ((flags[count - 1] & DT_STRAIGHTPATH_END) == 0)
-        length += dtVdist(&points[(count - 1) * 3], corridor.getTarget());
+        length += dtVdist(&points[static_cast<size_t>(count - 1) * 3], corridor.getTarget());
     return length;
 }
 
@@ -684,7 +685,7 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
 
 NavigationBackend& InstallDetourNavigation(World& world)
 {
-    if (NavigationBackend* installed = world.GetSystem<NavigationBackend>())
+    if (auto* installed = world.GetSystem<NavigationBackend>())
         return *installed;
     return world.AddSystemAs<NavigationBackend, DetourNavigation>();
 }
