@@ -1,6 +1,7 @@
 # The whole set-up from a fresh Debian 12: packages, configure, build, then the job.
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_TIME ?= 60
 
 .PHONY: setup build run test test-dev test-asan bench fuzz format clean
 
@@ -28,6 +29,21 @@ test-asan: setup
 
 bench: build
 	build/release/bin/timberloop bench
+
+# Each fuzz target runs FUZZ_TIME seconds from its seed corpus (fuzz/corpus/); new inputs go to
+# build/fuzz/work/, findings to build/fuzz/.
+fuzz:
+	@bash tools/setup.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	@for t in preferences savefile; do \
+	  mkdir -p build/fuzz/work/$$t && echo "fuzz: $$t for $(FUZZ_TIME) s" && \
+	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+	    build/fuzz/work/$$t fuzz/corpus/$$t || exit 1; \
+	done
+	mkdir -p build/fuzz/work/scene
+	build/fuzz/bin/scene_loader_fuzz -max_total_time=$(FUZZ_TIME) -dict=fuzz/scene.dict -print_final_stats=1 \
+		-artifact_prefix=build/fuzz/ build/fuzz/work/scene fuzz/corpus/scene
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

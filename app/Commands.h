@@ -18,8 +18,8 @@ struct CommonOptions
 struct RunOptions
 {
     CommonOptions common;
-    int frames = 0;            ///< Frames to step; 0: run for `seconds` of game time.
-    double seconds = 600.0;    ///< Game time the autopilot plays.
+    int frames = 0;         ///< Frames to step; 0: run for `seconds` of game time.
+    double seconds = 600.0; ///< Game time the autopilot plays.
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
@@ -31,6 +31,11 @@ int PlayCommand(const CommonOptions& options);
 int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
 int BalanceCommand(const CommonOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
+
+/// The game's content folder: $TIMBERLOOP_CONTENT when set, else the first content/ folder with a
+/// build.json found upwards from the working directory, else from the executable's folder. Empty
+/// when there is none.
+std::filesystem::path DefaultContentFolder();
 
 /// Prints that `command` is not available yet and returns 2.
 int NotYetAvailable(const std::string& command);

@@ -13,6 +13,5 @@ int NotYetAvailable(const std::string& command)
 
 int PlayCommand(const CommonOptions&) { return NotYetAvailable("play"); }
 int BalanceCommand(const CommonOptions&) { return NotYetAvailable("balance"); }
-int CheckCommand(const CommonOptions&, const std::vector<std::filesystem::path>&) { return NotYetAvailable("check"); }
 
 } // namespace tl::app

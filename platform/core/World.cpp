@@ -83,29 +83,30 @@ void World::Tick(float realDt)
 
     // Updates.
     RunList(m_Lists[LIST_UPDATE], [](Behaviour& b) { b.OnUpdate(); });
-    for (auto& system : m_Systems)
-        system->Update(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
+    // Systems are walked by index: a hook may add one (the tween system is made on first use).
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Update(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
 
     // Due calls, then sequences whose wait is over.
     m_Calls.RunDue(m_Clock.GameTime());
     m_Routines.Resume(CurrentRoutineClock());
 
     // Tweens.
-    for (auto& system : m_Systems)
-        system->Animate(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Animate(m_Clock.DeltaTime(), m_Clock.UnscaledDeltaTime());
 
     // Late updates.
     RunList(m_Lists[LIST_LATE_UPDATE], [](Behaviour& b) { b.OnLateUpdate(); });
-    for (auto& system : m_Systems)
-        system->LateUpdate();
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->LateUpdate();
 
     // Deferred destroys, then a pending scene swap.
     RunDestroys(false);
     AdvanceSceneLoads();
 
     // Render (the window only).
-    for (auto& system : m_Systems)
-        system->Render();
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Render();
 }
 
 void World::RunStarts()
@@ -137,8 +138,8 @@ void World::RunFixedSteps()
         m_Clock.m_FixedAccumulator -= step;
         m_Clock.m_InFixedStep = true;
         RunList(m_Lists[LIST_FIXED_UPDATE], [](Behaviour& b) { b.OnFixedUpdate(); });
-        for (auto& system : m_Systems)
-            system->FixedStep(step);
+        for (size_t i = 0; i < m_Systems.size(); ++i)
+            m_Systems[i]->FixedStep(step);
         m_Clock.m_InFixedStep = false;
     }
 }

@@ -82,6 +82,12 @@ const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const
     return it == m_EnumsByName.end() ? nullptr : it->second;
 }
 
+const RecordInfo* TypeRegistry::FindRecord(std::string_view name) const
+{
+    auto it = m_RecordsByName.find(std::string(name));
+    return it == m_RecordsByName.end() ? nullptr : it->second;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::Types() const
 {
     std::vector<const TypeInfo*> types;
@@ -122,11 +128,21 @@ void TypeRegistry::NameEnum(EnumInfo& info) { m_EnumsByName[info.name] = &info; 
 
 std::vector<FieldInfo>& TypeRegistry::DeclareRecord(std::type_index type)
 {
+    return DeclareRecordInfo(type).fields;
+}
+
+RecordInfo& TypeRegistry::DeclareRecordInfo(std::type_index type)
+{
     auto& slot = m_Records[type];
     if (!slot)
-        slot = std::make_unique<std::vector<FieldInfo>>();
+    {
+        slot = std::make_unique<RecordInfo>();
+        slot->cppType = type;
+    }
     return *slot;
 }
+
+void TypeRegistry::NameRecord(RecordInfo& info) { m_RecordsByName[info.name] = &info; }
 
 std::string DemangledName(const std::type_info& type)
 {

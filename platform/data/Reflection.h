@@ -39,10 +39,12 @@ enum class FieldKind
     Color,
     Reference, ///< Ref<T> to a game object or a component.
     List,      ///< std::vector<E> (resizable) or std::array<E, N> (fixed).
-    Record,    ///< A plain struct whose fields are registered with RegisterRecord.
+    Record,    ///< A plain struct whose fields are registered with RecordBuilder.
+    Asset,     ///< Asset<R>: a shared record of type R loaded from a file of the content folder.
 };
 
 struct FieldInfo;
+struct RecordInfo;
 
 /// The names and values of an enumeration, registered with RegisterEnum.
 struct EnumInfo
@@ -76,8 +78,15 @@ struct FieldType
     void* (*at)(void* list, size_t index) = nullptr;
     void (*resize)(void* list, size_t count) = nullptr; ///< Null for a fixed-size array.
 
-    // Record.
+    // Record, and the record type of an Asset.
     const std::vector<FieldInfo>* recordFields = nullptr;
+    const RecordInfo* (*recordInfo)() = nullptr;
+
+    // Asset: the shared record (null when unset) and its name.
+    const void* (*getAsset)(const void* asset) = nullptr;
+    const std::string& (*assetName)(const void* asset) = nullptr;
+    /// Points the asset at a record made by the record type's `make`.
+    void (*setAsset)(void* asset, std::shared_ptr<const void> record, std::string name) = nullptr;
 
     // Enum.
     const EnumInfo* (*enumInfo)() = nullptr;
@@ -99,6 +108,16 @@ struct OperationInfo
     std::string name;
     const TypeInfo* owner = nullptr;
     std::function<void(Component&)> call;
+};
+
+/// A plain record type registered with RecordBuilder: its fields and how to make a fresh one.
+struct RecordInfo
+{
+    std::string name; ///< The class name without namespaces; how asset files name their type.
+    std::type_index cppType = typeid(void);
+    std::vector<FieldInfo> fields;
+    /// A default-constructed record.
+    std::shared_ptr<void> (*make)() = nullptr;
 };
 
 /// Bit set of the per-frame hooks a behaviour type overrides: only those are visited each frame.
@@ -147,6 +166,8 @@ public:
     /// A registered type by name; null when none.
     const TypeInfo* Find(std::string_view name) const;
     const EnumInfo* FindEnum(std::string_view name) const;
+    /// A record type registered with RecordBuilder, by name; null when none.
+    const RecordInfo* FindRecord(std::string_view name) const;
     std::vector<const TypeInfo*> Types() const;
 
     TypeInfo& Declare(std::type_index type);
@@ -154,13 +175,16 @@ public:
     EnumInfo& DeclareEnum(std::type_index type);
     void NameEnum(EnumInfo& info);
     std::vector<FieldInfo>& DeclareRecord(std::type_index type);
+    RecordInfo& DeclareRecordInfo(std::type_index type);
+    void NameRecord(RecordInfo& info);
 
 private:
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> m_ByType;
     std::unordered_map<std::string, TypeInfo*> m_ByName;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> m_Enums;
     std::unordered_map<std::string, EnumInfo*> m_EnumsByName;
-    std::unordered_map<std::type_index, std::unique_ptr<std::vector<FieldInfo>>> m_Records;
+    std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> m_Records;
+    std::unordered_map<std::string, RecordInfo*> m_RecordsByName;
 };
 
 std::string DemangledName(const std::type_info& type);
@@ -238,17 +262,25 @@ template <class R>
 class RecordBuilder
 {
 public:
-    RecordBuilder() : m_Fields(TypeRegistry::Instance().DeclareRecord(typeid(R))) {}
+    RecordBuilder() : m_Info(TypeRegistry::Instance().DeclareRecordInfo(typeid(R)))
+    {
+        static_assert(std::is_default_constructible_v<R>, "a record must be default-constructible");
+        m_Info.name = DemangledName(typeid(R));
+        m_Info.make = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
+        TypeRegistry::Instance().NameRecord(m_Info);
+    }
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member)
     {
-        m_Fields.push_back({std::move(name), &FieldTypeOf<M>(),
-                            [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); }});
+        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
+                                 [member](void* owner) -> void* {
+                                     return &(static_cast<R*>(owner)->*member);
+                                 }});
         return *this;
     }
 
 private:
-    std::vector<FieldInfo>& m_Fields;
+    RecordInfo& m_Info;
 };
 
 /// The one short registration of a component type, next to its class:

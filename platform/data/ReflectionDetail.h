@@ -2,6 +2,8 @@
 
 // Field type descriptors for every supported kind of field value. Included by Reflection.h.
 
+#include "platform/data/Asset.h"
+
 namespace tl
 {
 class GameObject;
@@ -39,6 +41,9 @@ struct FieldTypeTraits
             t.kind = FieldKind::Record;
             t.name = DemangledName(typeid(M));
             t.recordFields = &TypeRegistry::Instance().DeclareRecord(typeid(M));
+            t.recordInfo = []() -> const RecordInfo* {
+                return &TypeRegistry::Instance().DeclareRecordInfo(typeid(M));
+            };
         }
         return t;
     }
@@ -157,6 +162,35 @@ struct FieldTypeTraits<std::array<E, N>>
         t.name = "array<" + t.element->name + ", " + std::to_string(N) + ">";
         t.size = [](const void*) { return N; };
         t.at = [](void* list, size_t i) -> void* { return &(*static_cast<std::array<E, N>*>(list))[i]; };
+        return t;
+    }
+};
+
+template <class R>
+struct FieldTypeTraits<Asset<R>>
+{
+    static FieldType Make()
+    {
+        FieldType t;
+        t.kind = FieldKind::Asset;
+        t.name = "Asset<" + DemangledName(typeid(R)) + ">";
+        RecordInfo& record = TypeRegistry::Instance().DeclareRecordInfo(typeid(R));
+        if (record.make == nullptr)
+            record.make = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
+        t.recordFields = &record.fields;
+        t.recordInfo = []() -> const RecordInfo* {
+            return &TypeRegistry::Instance().DeclareRecordInfo(typeid(R));
+        };
+        t.getAsset = [](const void* asset) -> const void* {
+            return static_cast<const Asset<R>*>(asset)->Get();
+        };
+        t.assetName = [](const void* asset) -> const std::string& {
+            return static_cast<const Asset<R>*>(asset)->Name();
+        };
+        t.setAsset = [](void* asset, std::shared_ptr<const void> data, std::string name) {
+            *static_cast<Asset<R>*>(asset) =
+                Asset<R>(std::static_pointer_cast<const R>(std::move(data)), std::move(name));
+        };
         return t;
     }
 };

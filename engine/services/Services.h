@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/analytics/FileAnalytics.h"
+#include "engine/haptics/DesktopHaptics.h"
+#include "engine/services/SettingsFile.h"
+#include "engine/stores/FilePreferences.h"
+#include "engine/stores/JsonSaveFile.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tl
+{
+
+/// The names of the services' files inside the data folder.
+namespace DataFiles
+{
+inline constexpr const char* Preferences = "preferences.json";
+inline constexpr const char* SaveFile = "gameData.json";
+inline constexpr const char* Settings = "settings.json";
+inline constexpr const char* Analytics = "analytics.jsonl";
+} // namespace DataFiles
+
+struct ServiceOptions
+{
+    /// Sync store writes to the disk; off only for throw-away folders (see StoreOptions).
+    bool durableWrites = true;
+    /// Seed of the ad network's draws, in place of the settings file's: a run's own seed.
+    std::optional<uint64_t> adSeed;
+    /// Where the keys and ids come from; the process environment when empty.
+    Environment environment;
+};
+
+/// The real outside services on one data folder. The game sees them through their interfaces; the
+/// app also drives `adMediation->Advance` from its loop.
+struct Services
+{
+    std::filesystem::path dataFolder;
+    ServiceSettings settings;
+    std::unique_ptr<FilePreferences> preferences;
+    std::unique_ptr<JsonSaveFile> saveFile;
+    std::unique_ptr<FileAnalytics> analytics;
+    std::unique_ptr<DesktopHaptics> haptics;
+    std::unique_ptr<SimulatedAdNetwork> adMediation;
+};
+
+/// Opens every service on `dataFolder` (which must exist, see ResolveDataFolder): loads the settings
+/// file and the environment, opens the preferences store (reading it at once), sets up the save file,
+/// and logs which keys are set (never their values).
+Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOptions& options = {});
+
+} // namespace tl

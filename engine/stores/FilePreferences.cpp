@@ -1,0 +1,196 @@
+#include "engine/stores/FilePreferences.h"
+
+#include <bit>
+#include <charconv>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace tl
+{
+namespace
+{
+
+using nlohmann::json;
+
+constexpr std::string_view Format = "timberloop-preferences";
+
+void SetWhy(std::string* why, std::string text)
+{
+    if (why != nullptr)
+        *why = std::move(text);
+}
+
+std::optional<float> ParseFloatBits(const std::string& text)
+{
+    if (text.size() != 8)
+        return std::nullopt;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    uint32_t bits = 0;
+    std::from_chars(text.data(), text.data() + text.size(), bits, 16);
+    return std::bit_cast<float>(bits);
+}
+
+std::string Payload(const PreferenceValues& values)
+{
+    json data = json::object();
+    for (const auto& [key, value] : values)
+    {
+        if (const int32_t* i = std::get_if<int32_t>(&value))
+            data[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value))
+            data[key] = {{"float", fmt::format("{:08x}", std::bit_cast<uint32_t>(*f))}};
+        else
+            data[key] = {{"string", std::get<std::string>(value)}};
+    }
+    return data.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace
+
+std::string EncodePreferences(const PreferenceValues& values)
+{
+    return EncodeStoreFile(Format, Payload(values));
+}
+
+std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload, std::string* why)
+{
+    const json data = json::parse(payload, nullptr, false);
+    if (data.is_discarded() || !data.is_object())
+    {
+        SetWhy(why, "the values are not a JSON object");
+        return std::nullopt;
+    }
+    PreferenceValues values;
+    for (const auto& [key, entry] : data.items())
+    {
+        if (!entry.is_object() || entry.size() != 1)
+        {
+            SetWhy(why, fmt::format("key \"{}\" is not a typed value", key));
+            return std::nullopt;
+        }
+        const auto only = entry.begin();
+        const std::string& type = only.key();
+        const json& value = only.value();
+        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+            values.emplace(key, value.get<int32_t>());
+        else if (type == "float" && value.is_string() && ParseFloatBits(value.get_ref<const std::string&>()))
+            values.emplace(key, *ParseFloatBits(value.get_ref<const std::string&>()));
+        else if (type == "string" && value.is_string())
+            values.emplace(key, value.get<std::string>());
+        else
+        {
+            SetWhy(why, fmt::format("key \"{}\" has a bad {} value", key, type));
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+std::optional<PreferenceValues> DecodePreferences(std::string_view fileBytes, std::string* why)
+{
+    std::string problem;
+    const std::optional<std::string_view> payload = DecodeStoreFile(fileBytes, Format, &problem);
+    if (!payload)
+    {
+        SetWhy(why, std::move(problem));
+        return std::nullopt;
+    }
+    return DecodePreferencesPayload(*payload, why);
+}
+
+FilePreferences::FilePreferences(std::filesystem::path file, StoreOptions options)
+    : m_File(std::move(file), "preferences", std::string(Format), options)
+{
+    m_LoadedFrom = m_File.Load(
+        [this](std::string_view payload, std::string& why)
+        {
+            std::optional<PreferenceValues> values = DecodePreferencesPayload(payload, &why);
+            if (!values)
+                return false;
+            m_Values = std::move(*values);
+            return true;
+        });
+}
+
+int32_t FilePreferences::GetInt(std::string_view key, int32_t defaultValue) const
+{
+    auto it = m_Values.find(key);
+    const int32_t* value = it == m_Values.end() ? nullptr : std::get_if<int32_t>(&it->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+float FilePreferences::GetFloat(std::string_view key, float defaultValue) const
+{
+    auto it = m_Values.find(key);
+    const float* value = it == m_Values.end() ? nullptr : std::get_if<float>(&it->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+std::string FilePreferences::GetString(std::string_view key, std::string_view defaultValue) const
+{
+    auto it = m_Values.find(key);
+    const std::string* value = it == m_Values.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+template <class T>
+void FilePreferences::Set(std::string_view key, T value)
+{
+    auto it = m_Values.find(key);
+    if (it == m_Values.end())
+        m_Values.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    Write();
+}
+
+void FilePreferences::SetInt(std::string_view key, int32_t value)
+{
+    Set(key, value);
+}
+
+void FilePreferences::SetFloat(std::string_view key, float value)
+{
+    Set(key, value);
+}
+
+void FilePreferences::SetString(std::string_view key, std::string_view value)
+{
+    Set(key, std::string(value));
+}
+
+bool FilePreferences::HasKey(std::string_view key) const
+{
+    return m_Values.find(key) != m_Values.end();
+}
+
+void FilePreferences::DeleteKey(std::string_view key)
+{
+    auto it = m_Values.find(key);
+    if (it == m_Values.end())
+        return;
+    m_Values.erase(it);
+    Write();
+}
+
+void FilePreferences::DeleteAll()
+{
+    m_Values.clear();
+    Write();
+}
+
+bool FilePreferences::Save()
+{
+    if (m_Unsaved)
+        Write();
+    return !m_Unsaved;
+}
+
+void FilePreferences::Write()
+{
+    m_Unsaved = !m_File.Save(Payload(m_Values));
+}
+
+} // namespace tl

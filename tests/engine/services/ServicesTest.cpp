@@ -1,0 +1,189 @@
+#include "engine/services/Services.h"
+
+#include "platform/core/Log.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace tl::test
+{
+namespace
+{
+
+std::string RandomKey(size_t length, std::string_view alphabet)
+{
+    std::random_device device;
+    std::string key;
+    for (size_t i = 0; i < length; ++i)
+        key += alphabet[device() % alphabet.size()];
+    return key;
+}
+
+class ServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    ScratchFolder m_Data;
+};
+
+TEST_F(ServicesTest, ValuesSurviveARestartOfAllServices)
+{
+    {
+        Services services = CreateServices(m_Data.Path());
+        services.preferences->SetInt("LevelNumber", 4);
+        services.preferences->SetFloat("KEY_PROGRESSION_STACKCAPACITY", 0.3f);
+        SaveFile& save = *services.saveFile;
+        save.SetBool("DUMMY_KEY_FOR_BOOTSTRAPPING_DB", true, SaveLocation::File);
+        save.LoadCache();
+        save.SetRecord("ONBOARDING_STATE_KEY",
+                       SaveRecord().SetInt("InteractionNumber", 2).SetBool("InteractionStatus", true),
+                       SaveLocation::Cache);
+        save.StoreCache();
+        services.analytics->Initialize();
+        services.analytics->ProgressionEvent(ProgressionStatus::Start, "Level_4");
+    }
+    for (const char* name : {DataFiles::Preferences, DataFiles::SaveFile, DataFiles::Analytics})
+        EXPECT_TRUE(std::filesystem::exists(m_Data / name)) << name;
+
+    Services services = CreateServices(m_Data.Path());
+    EXPECT_EQ(services.preferences->GetInt("LevelNumber", 1), 4);
+    EXPECT_EQ(services.preferences->GetFloat("KEY_PROGRESSION_STACKCAPACITY"), 0.3f);
+    EXPECT_EQ(services.saveFile->FileName(), "gameData.json");
+    ASSERT_TRUE(services.saveFile->LoadCache());
+    EXPECT_EQ(services.saveFile->GetRecord("ONBOARDING_STATE_KEY", SaveLocation::Cache)
+                  ->GetInt("InteractionNumber"),
+              2);
+    EXPECT_EQ(ReadAnalyticsFile(m_Data / DataFiles::Analytics).at(0).event.name, "Level_4");
+}
+
+TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
+{
+    WriteFileBytes(m_Data / DataFiles::Settings, R"({"ads": {"simulation": {"fillRate": 0.5, "seed": 3}}})");
+    Services fromFile = CreateServices(
+        m_Data.Path(), {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }});
+    EXPECT_EQ(fromFile.adMediation->GetSettings().fillRate, 0.5);
+    EXPECT_EQ(fromFile.adMediation->GetSettings().seed, 3u);
+    Services seeded = CreateServices(m_Data.Path(), {true, 17, {}});
+    EXPECT_EQ(seeded.adMediation->GetSettings().seed, 17u);
+}
+
+// Keys set in the real environment go through every service that uses them and never reach the log
+// or any file in the data folder.
+TEST_F(ServicesTest, KeysFromTheEnvironmentNeverAppearInTheLogOrTheDataFolder)
+{
+    const std::string sdkKey =
+        RandomKey(86, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    const std::string gameKey = RandomKey(32, "0123456789abcdef");
+    const std::string secretKey = RandomKey(40, "0123456789abcdef");
+    const std::string launchKey = RandomKey(20, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    setenv(SettingsVariables::AdSdkKey, sdkKey.c_str(), 1);
+    setenv(SettingsVariables::AnalyticsGameKey, gameKey.c_str(), 1);
+    setenv(SettingsVariables::AnalyticsSecretKey, secretKey.c_str(), 1);
+    setenv(SettingsVariables::LaunchAnalyticsKey, launchKey.c_str(), 1);
+    {
+        Services services = CreateServices(m_Data.Path());
+        EXPECT_EQ(services.settings.ads.sdkKey.Reveal(), sdkKey);
+        EXPECT_EQ(services.settings.analytics.launchKey.Reveal(), launchKey);
+
+        SimulatedAdNetwork& ads = *services.adMediation;
+        ads.SetSdkKey(services.settings.ads.sdkKey.Reveal());
+        ads.Initialize([] { Log::Info("ads: initialised"); });
+        ads.Advance(1);
+        ads.LoadRewardedAd("0123456789abcdef");
+        ads.Advance(2);
+        ads.ShowMediationDebugger();
+        services.analytics->Initialize();
+        services.analytics->DesignEvent("upgrade_PLAYER_SPEED002");
+        services.preferences->SetInt("Sound", 1);
+        services.saveFile->SetBool("DUMMY_KEY_FOR_BOOTSTRAPPING_DB", true, SaveLocation::File);
+    }
+    unsetenv(SettingsVariables::AdSdkKey);
+    unsetenv(SettingsVariables::AnalyticsGameKey);
+    unsetenv(SettingsVariables::AnalyticsSecretKey);
+    unsetenv(SettingsVariables::LaunchAnalyticsKey);
+
+    ASSERT_TRUE(Log::Contains("ad SDK key set"));
+    ASSERT_TRUE(Log::Contains("mediation debugger"));
+    for (const std::string& key : {sdkKey, gameKey, secretKey, launchKey})
+    {
+        for (const LogEntry& entry : Log::Entries())
+            EXPECT_EQ(entry.message.find(key), std::string::npos) << entry.message;
+        for (const auto& file : std::filesystem::directory_iterator(m_Data.Path()))
+            EXPECT_EQ(ReadFileBytes(file.path()).find(key), std::string::npos) << file.path();
+    }
+}
+
+// Runs of exactly `length` letters and digits, all drawn from `allowed`, with letters and digits both:
+// the shapes of the ad SDK key (86) and the launch analytics key (20). A plain number is no key.
+bool HasKeyShapedRun(std::string_view text, size_t length, bool (*allowed)(char))
+{
+    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (!alnum(text[i]))
+        {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        bool fits = true;
+        bool letters = false;
+        bool digits = false;
+        for (; end < text.size() && alnum(text[end]); ++end)
+        {
+            fits = fits && allowed(text[end]);
+            digits = digits || digit(text[end]);
+            letters = letters || !digit(text[end]);
+        }
+        if (fits && letters && digits && end - i == length)
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+TEST(SourceTreeTest, HoldsNoKeyOfAnOutsideService)
+{
+    const std::filesystem::path root = TIMBERLOOP_SOURCE_DIR;
+    int scanned = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::end(it); ++it)
+    {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name == "build" || name == ".git" || name == ".cache"))
+        {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || it->file_size() > 1'000'000)
+            continue;
+        const std::string text = ReadFileBytes(it->path());
+        ++scanned;
+        EXPECT_FALSE(HasKeyShapedRun(text, 86,
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            << it->path();
+        EXPECT_FALSE(HasKeyShapedRun(text, 20,
+                                     [](char c)
+                                     {
+                                         return std::isupper(static_cast<unsigned char>(c)) != 0 ||
+                                                std::isdigit(static_cast<unsigned char>(c)) != 0;
+                                     }))
+            << it->path();
+    }
+    EXPECT_GT(scanned, 20);
+    const std::string sample = "x=" + std::string(19, 'Q') + "7;";
+    EXPECT_TRUE(HasKeyShapedRun(sample, 20, [](char c) { return c == 'Q' || c == '7'; }));
+    EXPECT_FALSE(HasKeyShapedRun("n=" + std::string(20, '9') + ";", 20, [](char) { return true; }));
+}
+
+} // namespace
+} // namespace tl::test

@@ -1,0 +1,166 @@
+#include "engine/services/SettingsFile.h"
+
+#include "platform/core/Log.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace tl::test
+{
+namespace
+{
+
+// A key of `length` characters drawn from `alphabet`; made at run time so no key is ever in the source.
+std::string MakeKey(size_t length, std::string_view alphabet, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string key;
+    for (size_t i = 0; i < length; ++i)
+        key += alphabet[random() % alphabet.size()];
+    return key;
+}
+
+constexpr std::string_view Alnum = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view UpperDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view Hex = "0123456789abcdef";
+
+class SettingsFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    std::filesystem::path File() const { return m_Folder / "settings.json"; }
+    Environment Env() const
+    {
+        return [this](const char* name) -> std::optional<std::string>
+        {
+            auto it = m_Env.find(name);
+            return it == m_Env.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+    }
+    bool LogMentions(const std::string& text) const
+    {
+        for (const LogEntry& e : Log::Entries())
+            if (e.message.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    ScratchFolder m_Folder;
+    std::map<std::string, std::string> m_Env;
+};
+
+TEST_F(SettingsFileTest, NoFileAndNoEnvironmentGiveDefaultsQuietly)
+{
+    const LoadedSettings settings = LoadSettings(File(), Env());
+    EXPECT_FALSE(settings.services.ads.sdkKey.IsSet());
+    EXPECT_TRUE(settings.services.ads.rewardedAdUnitId.empty());
+    EXPECT_FALSE(settings.services.analytics.launchKey.IsSet());
+    EXPECT_EQ(settings.adSimulation.fillRate, AdSimulationSettings{}.fillRate);
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(SettingsFileTest, TheEnvironmentOverridesTheFile)
+{
+    const std::string fileKey = MakeKey(86, Alnum, 1);
+    const std::string envKey = MakeKey(86, Alnum, 2);
+    const std::string launchKey = MakeKey(20, UpperDigits, 3);
+    const std::string fileUnit = MakeKey(16, Hex, 4);
+    const std::string envUnit = MakeKey(16, Hex, 5);
+    WriteFileBytes(File(), R"({
+      "ads": {"sdkKey": ")" + fileKey +
+                               R"(", "rewardedAdUnitId": ")" + fileUnit + R"(",
+              "bannerAdUnitId": ")" +
+                               fileUnit + R"(",
+              "simulation": {"fillRate": 0.25, "loadTime": 3, "seed": 99, "viewer": {"closeEarly": 2}}},
+      "analytics": {"gameKey": "game-key-from-file", "launchKey": ")" +
+                               launchKey + R"("}
+    })");
+    m_Env[SettingsVariables::AdSdkKey] = envKey;
+    m_Env[SettingsVariables::RewardedAdUnitId] = envUnit;
+    m_Env[SettingsVariables::AnalyticsSecretKey] = "secret-from-env";
+
+    const LoadedSettings settings = LoadSettings(File(), Env());
+    EXPECT_EQ(settings.services.ads.sdkKey.Reveal(), envKey);
+    EXPECT_EQ(settings.services.ads.rewardedAdUnitId, envUnit);
+    EXPECT_EQ(settings.services.ads.bannerAdUnitId, fileUnit);
+    EXPECT_TRUE(settings.services.ads.interstitialAdUnitId.empty());
+    EXPECT_EQ(settings.services.analytics.gameKey.Reveal(), "game-key-from-file");
+    EXPECT_EQ(settings.services.analytics.secretKey.Reveal(), "secret-from-env");
+    EXPECT_EQ(settings.services.analytics.launchKey.Reveal(), launchKey);
+    EXPECT_EQ(settings.adSimulation.fillRate, 0.25);
+    EXPECT_EQ(settings.adSimulation.loadTime, 3.0);
+    EXPECT_EQ(settings.adSimulation.seed, 99u);
+    EXPECT_EQ(settings.adSimulation.viewer.closeEarly, 2.0);
+    EXPECT_EQ(settings.adSimulation.viewer.watchToEnd, 1.0);
+    EXPECT_TRUE(Log::Entries().empty());
+}
+
+TEST_F(SettingsFileTest, MalformedValuesAreIgnoredNamedButNeverShown)
+{
+    const std::string shortKey = MakeKey(85, Alnum, 6);
+    const std::string badLaunch = MakeKey(20, Alnum, 7) + "x";
+    WriteFileBytes(File(), R"({"ads": {"sdkKey": ")" + shortKey +
+                               R"(", "interstitialAdUnitId": "ABCDEF0123456789",
+                              "rewardedAdUnitId": 12, "typo": 1,
+                              "simulation": {"fillRate": 2, "loadTime": 0}},
+                              "analytics": {"launchKey": ")" +
+                               badLaunch + R"("}, "extra": {}})");
+    const std::string badEnvKey = MakeKey(86, Alnum, 8) + "-";
+    m_Env[SettingsVariables::AdSdkKey] = badEnvKey;
+
+    const LoadedSettings settings = LoadSettings(File(), Env());
+    EXPECT_FALSE(settings.services.ads.sdkKey.IsSet());
+    EXPECT_TRUE(settings.services.ads.interstitialAdUnitId.empty());
+    EXPECT_TRUE(settings.services.ads.rewardedAdUnitId.empty());
+    EXPECT_FALSE(settings.services.analytics.launchKey.IsSet());
+    EXPECT_EQ(settings.adSimulation.fillRate, 1.0) << "an invalid simulation block is ignored whole";
+    EXPECT_EQ(settings.adSimulation.loadTime, AdSimulationSettings{}.loadTime);
+
+    for (const char* named :
+         {"ads.sdkKey is not 86 letters and digits", "ads.interstitialAdUnitId", "ads.rewardedAdUnitId",
+          "unknown setting ads.typo", "unknown setting extra", "fillRate must be between 0 and 1",
+          "analytics.launchKey", "TIMBERLOOP_AD_SDK_KEY is not 86 letters and digits"})
+        EXPECT_TRUE(Log::Contains(named, LogLevel::Warning)) << named;
+    EXPECT_FALSE(LogMentions(shortKey));
+    EXPECT_FALSE(LogMentions(badLaunch));
+    EXPECT_FALSE(LogMentions(badEnvKey));
+}
+
+TEST_F(SettingsFileTest, InvalidJsonGivesItsPositionButNotItsText)
+{
+    const std::string key = MakeKey(86, Alnum, 9);
+    // The string is never closed: a parser's own message would quote the key.
+    WriteFileBytes(File(), "{\n  \"ads\": {\n    \"sdkKey\": \"" + key + "\n");
+    m_Env[SettingsVariables::BannerAdUnitId] = MakeKey(16, Hex, 10);
+
+    const LoadedSettings settings = LoadSettings(File(), Env());
+    EXPECT_EQ(settings.services.ads.bannerAdUnitId, m_Env[SettingsVariables::BannerAdUnitId]);
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Error);
+    EXPECT_TRUE(Log::Contains("is not valid JSON (line 3, column"));
+    EXPECT_FALSE(LogMentions(key));
+    EXPECT_FALSE(LogMentions(key.substr(0, 12)));
+}
+
+TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
+{
+    ServiceSettings settings;
+    settings.ads.sdkKey = Secret(MakeKey(86, Alnum, 11));
+    settings.ads.bannerAdUnitId = MakeKey(16, Hex, 12);
+    const std::string text = DescribeSettings(settings);
+    EXPECT_NE(text.find("ad SDK key set"), std::string::npos) << text;
+    EXPECT_NE(text.find("banner unit set"), std::string::npos) << text;
+    EXPECT_NE(text.find("launch key not set"), std::string::npos) << text;
+    EXPECT_EQ(text.find(settings.ads.sdkKey.Reveal()), std::string::npos);
+}
+
+} // namespace
+} // namespace tl::test
