@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "engine/bullet/BulletPhysics.h"
 #include "engine/detour/DetourNavigation.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,7 @@ int RunCommand(const RunOptions& options)
 
     World world;
     world.GetRandom().SetSeed(options.common.seed);
+    InstallBulletPhysics(world);
     InstallDetourNavigation(world);
 
     std::optional<InputPlayer> player;
