@@ -16,7 +16,7 @@ constexpr const char* kLevel = R"({
     {"id": "map", "name": "Map", "components": [
       {"type": "NavMeshSurface", "fields": {"m_AgentRadius": 0.25, "m_AgentClimb": 0.3, "m_AgentSlope": 30,
                                             "m_CellSize": 0.125, "m_TileSize": 8, "m_Partition": "MONOTONE",
-                                            "m_CollectObjects": "CHILDREN"}}],
+                                            "m_CollectObjects": "CHILDREN", "m_LayerMask": -1025}}],
      "children": [
       {"id": "farm", "name": "Farm", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "NavMeshBox", "fields": {"m_Size": [10, 1, 10]}}]},
@@ -52,6 +52,7 @@ TEST(NavSceneFile, SurfaceBoxesAndAgentsLoadWithTheirDesignerValues)
     EXPECT_EQ(settings.tileSize, 8.0f);
     EXPECT_EQ(settings.partition, NavPartition::MONOTONE);
     EXPECT_EQ(surface.GetCollectObjects(), NavCollectObjects::CHILDREN);
+    EXPECT_EQ(surface.GetLayerMask(), ~LayerMask::Of({10}));
     ASSERT_TRUE(surface.HasData()) << "built before the first frame";
     EXPECT_EQ(surface.GetLastBuild().sources, 2) << "the shop is not bought";
 
