@@ -76,7 +76,9 @@ ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector
 
 Routine ParticlesManager::DestroyWhenDone(Ref<ParticleSystem> copy)
 {
-    co_await WaitUntil([copy] { return !copy || !copy->IsAlive(true); });
+    // g++ 12 destroys a capturing lambda made inside a co_await expression twice; a named one is safe.
+    const auto ended = [copy] { return !copy || !copy->IsAlive(true); };
+    co_await WaitUntil(ended);
     if (copy)
         Destroy(copy->GetGameObject());
 }
