@@ -70,7 +70,8 @@ TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
 {
     WriteFileBytes(m_Data / DataFiles::Settings, R"({"ads": {"simulation": {"fillRate": 0.5, "seed": 3}}})");
     Services fromFile = CreateServices(
-        m_Data.Path(), {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }, std::nullopt});
+        m_Data.Path(),
+        {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }, std::nullopt});
     EXPECT_EQ(fromFile.adMediation->GetSettings().fillRate, 0.5);
     EXPECT_EQ(fromFile.adMediation->GetSettings().seed, 3u);
     Services seeded = CreateServices(m_Data.Path(), {true, 17, {}, std::nullopt});
@@ -80,12 +81,15 @@ TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
 TEST_F(ServicesTest, TheCommandLineHasTheLastSayOnTheDebugKeys)
 {
     WriteFileBytes(m_Data / DataFiles::Settings, R"({"debug": {"keys": true}})");
-    auto variable = [](const char* name) {
+    auto variable = [](const char* name)
+    {
         return std::string_view(name) == SettingsVariables::DebugKeys ? std::optional<std::string>("1")
-                                                                        : std::optional<std::string>();
+                                                                      : std::optional<std::string>();
     };
-    EXPECT_TRUE(CreateServices(m_Data.Path(), {true, std::nullopt, variable, std::nullopt}).settings.debug.debugKeys);
-    EXPECT_FALSE(CreateServices(m_Data.Path(), {true, std::nullopt, variable, false}).settings.debug.debugKeys);
+    EXPECT_TRUE(
+        CreateServices(m_Data.Path(), {true, std::nullopt, variable, std::nullopt}).settings.debug.debugKeys);
+    EXPECT_FALSE(
+        CreateServices(m_Data.Path(), {true, std::nullopt, variable, false}).settings.debug.debugKeys);
     std::filesystem::remove(m_Data / DataFiles::Settings);
     auto none = [](const char*) { return std::optional<std::string>(); };
     EXPECT_TRUE(CreateServices(m_Data.Path(), {true, std::nullopt, none, true}).settings.debug.debugKeys);

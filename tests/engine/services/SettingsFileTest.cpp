@@ -154,10 +154,10 @@ TEST_F(SettingsFileTest, DebugKeysAreOffUnlessTheFileOrTheEnvironmentTurnsThemOn
 {
     struct Case
     {
-        const char* file;          // settings.json, or null for none
-        const char* variable;      // TIMBERLOOP_DEBUG_KEYS, or null for unset
+        const char* file;     // settings.json, or null for none
+        const char* variable; // TIMBERLOOP_DEBUG_KEYS, or null for unset
         bool expected;
-        const char* warning;       // a warning the load must log, or null for none
+        const char* warning; // a warning the load must log, or null for none
     };
     const Case cases[] = {
         {nullptr, nullptr, false, nullptr},
