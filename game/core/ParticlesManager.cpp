@@ -1,5 +1,6 @@
 #include "game/core/ParticlesManager.h"
 
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -26,9 +27,7 @@ std::string_view ParticlesName(Particles particle)
 
 void ParticlesManager::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
 }
 
 void ParticlesManager::OnStart()
