@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "engine/bullet/BulletPhysics.h"
+#include "engine/detour/DetourNavigation.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -27,6 +28,7 @@ int RunCommand(const RunOptions& options)
     World world;
     world.GetRandom().SetSeed(options.common.seed);
     InstallBulletPhysics(world);
+    InstallDetourNavigation(world);
 
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())
