@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace tl
