@@ -1,0 +1,15 @@
+#include "engine/bullet/BulletPhysics.h"
+
+#include "engine/bullet/BulletPhysicsWorld.h"
+
+namespace tl
+{
+
+PhysicsWorld& InstallBulletPhysics(World& world)
+{
+    if (PhysicsWorld* installed = world.GetSystem<PhysicsWorld>())
+        return *installed;
+    return world.AddSystemAs<PhysicsWorld, BulletPhysicsWorld>(world);
+}
+
+} // namespace tl

@@ -1,0 +1,794 @@
+#include "engine/bullet/BulletPhysicsWorld.h"
+
+#include "engine/bullet/BulletShapes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tl
+{
+
+using bullet::BodyEntry;
+using bullet::ColliderEntry;
+using bullet::FrameOf;
+using bullet::FromBt;
+using bullet::Owner;
+using bullet::ToBt;
+
+namespace
+{
+
+constexpr float kMinimumMass = 1e-4f;
+// A body at rest below these speeds for two seconds falls asleep.
+constexpr float kSleepSpeed = 0.1f;
+constexpr float kSleepSpin = 0.1f;
+
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return 0.5f * (a->getFriction() + b->getFriction());
+}
+
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+
+/// Decides which pairs Bullet looks at closely: layers that meet, never two colliders of one body,
+/// a trigger only with something that has a body, two solids only when one of them is dynamic.
+class PairFilter final : public btOverlapFilterCallback
+{
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        const Owner* a =
+            BulletPhysicsWorld::OwnerOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const Owner* b =
+            BulletPhysicsWorld::OwnerOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (a->empty || b->empty)
+            return false;
+        if (a->group != nullptr && a->group == b->group)
+            return false;
+        if ((a->meets & b->layers) == 0)
+            return false;
+        if (a->trigger || b->trigger)
+            return a->hasBody || b->hasBody;
+        return a->dynamic || b->dynamic;
+    }
+};
+
+btTransform Offset(const Vector3& centre)
+{
+    return btTransform(btQuaternion::getIdentity(), ToBt(centre));
+}
+
+template <class T>
+std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
+{
+    std::unique_ptr<T> taken = std::move(list[index]);
+    if (index + 1 < list.size())
+    {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    return taken;
+}
+
+} // namespace
+
+BulletPhysicsWorld::BulletPhysicsWorld(World& world)
+    : m_World(world), m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
+      m_Broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_Dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
+                                                           m_Solver.get(), m_Configuration.get())),
+      m_Filter(std::make_unique<PairFilter>())
+{
+    // Triggers carried by kinematic bodies meet static triggers on purpose: no warning for it.
+    m_Dispatcher->setDispatcherFlags(m_Dispatcher->getDispatcherFlags() |
+                                     btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    m_Dynamics->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Sleeping bodies and static colliders keep their boxes; what we move, we update.
+    m_Dynamics->setForceUpdateAllAabbs(false);
+    m_Dynamics->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld()
+{
+    for (auto& body : m_Bodies)
+        m_Dynamics->removeRigidBody(body->body.get());
+    for (auto& entry : m_Colliders)
+        if (entry->object)
+            m_Dynamics->removeCollisionObject(entry->object.get());
+    m_Pairs.clear();
+    m_Bodies.clear();
+    m_Colliders.clear();
+    m_Dynamics.reset();
+    m_Filter.reset();
+}
+
+const Owner* BulletPhysicsWorld::OwnerOf(const btCollisionObject* object)
+{
+    return static_cast<const Owner*>(object->getUserPointer());
+}
+
+ColliderEntry* BulletPhysicsWorld::EntryOf(const btCollisionObject* object, int child)
+{
+    auto* owner = static_cast<Owner*>(object->getUserPointer());
+    if (owner->kind == Owner::Kind::Collider)
+        return static_cast<ColliderEntry*>(owner);
+    auto* body = static_cast<BodyEntry*>(owner);
+    if (child < 0 || static_cast<size_t>(child) >= body->solids.size())
+        return nullptr;
+    return body->solids[static_cast<size_t>(child)];
+}
+
+Vector3 BulletPhysicsWorld::GetGravity() const
+{
+    return FromBt(m_Dynamics->getGravity());
+}
+
+void BulletPhysicsWorld::SetGravity(const Vector3& gravity)
+{
+    m_Dynamics->setGravity(ToBt(gravity));
+    // Bullet tells only the awake bodies; the sleeping ones must fall the same way when woken.
+    for (auto& body : m_Bodies)
+        if (body->dynamic && body->rigidbody->UsesGravity())
+            body->body->setGravity(ToBt(gravity));
+}
+
+// Registration.
+
+PhysicsBody& BulletPhysicsWorld::AddBody(Rigidbody& rigidbody)
+{
+    auto owned = std::make_unique<BodyEntry>(*this, rigidbody);
+    BodyEntry& entry = *owned;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_EmptyShape);
+    entry.body = std::make_unique<btRigidBody>(info);
+    entry.body->setUserPointer(static_cast<Owner*>(&entry));
+    entry.index = m_Bodies.size();
+    m_Bodies.push_back(std::move(owned));
+    m_BodyOf[&rigidbody] = &entry;
+    RebuildBody(entry);
+
+    // Colliders enabled before their body, or held by a body further up, move over to it.
+    for (Collider* collider : rigidbody.GetGameObject().GetComponentsInChildren<Collider>())
+    {
+        auto it = m_ColliderOf.find(collider);
+        if (it == m_ColliderOf.end() || it->second->body == &entry ||
+            collider->GetAttachedRigidbody() != &rigidbody)
+            continue;
+        Detach(*it->second);
+        Attach(*it->second);
+    }
+    return entry;
+}
+
+void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
+{
+    auto it = m_BodyOf.find(&rigidbody);
+    if (it == m_BodyOf.end())
+        return;
+    BodyEntry* entry = it->second;
+    m_BodyOf.erase(it);
+    m_Dynamics->removeRigidBody(entry->body.get());
+
+    std::vector<ColliderEntry*> members = entry->solids;
+    members.insert(members.end(), entry->triggers.begin(), entry->triggers.end());
+    for (ColliderEntry* member : members)
+    {
+        if (member->object)
+        {
+            m_Dynamics->removeCollisionObject(member->object.get());
+            member->object.reset();
+        }
+        member->body = nullptr;
+    }
+    // The compound goes before the shapes it points to.
+    TakeOut(m_Bodies, entry->index).reset();
+    for (ColliderEntry* member : members)
+    {
+        member->shape.reset();
+        Attach(*member);
+    }
+}
+
+void BulletPhysicsWorld::AddCollider(Collider& collider)
+{
+    auto owned = std::make_unique<ColliderEntry>();
+    ColliderEntry& entry = *owned;
+    entry.collider = &collider;
+    entry.serial = ++m_NextSerial;
+    entry.index = m_Colliders.size();
+    m_Colliders.push_back(std::move(owned));
+    m_ColliderOf[&collider] = &entry;
+    Attach(entry);
+}
+
+void BulletPhysicsWorld::RemoveCollider(Collider& collider)
+{
+    auto it = m_ColliderOf.find(&collider);
+    if (it == m_ColliderOf.end())
+        return;
+    ColliderEntry* entry = it->second;
+    m_ColliderOf.erase(it);
+    std::vector<bullet::TriggerMessage> exits = LeavePairsOf(*entry);
+    Detach(*entry);
+    TakeOut(m_Colliders, entry->index).reset();
+    // Sent last: a handler may enable it again, or change anything else.
+    for (const bullet::TriggerMessage& message : exits)
+        Send(message);
+}
+
+void BulletPhysicsWorld::ColliderChanged(Collider& collider)
+{
+    auto it = m_ColliderOf.find(&collider);
+    if (it == m_ColliderOf.end())
+        return;
+    Detach(*it->second);
+    Attach(*it->second);
+}
+
+void BulletPhysicsWorld::CollisionMatrixChanged()
+{
+    for (auto& body : m_Bodies)
+    {
+        UpdateOwner(*body);
+        m_Dynamics->refreshBroadphaseProxy(body->body.get());
+    }
+    for (auto& entry : m_Colliders)
+        if (entry->object)
+        {
+            UpdateOwner(*entry);
+            m_Dynamics->refreshBroadphaseProxy(entry->object.get());
+        }
+}
+
+// Placement of colliders.
+
+void BulletPhysicsWorld::Attach(ColliderEntry& entry)
+{
+    Collider& collider = *entry.collider;
+    Rigidbody* rigidbody = collider.GetAttachedRigidbody();
+    auto found = rigidbody != nullptr ? m_BodyOf.find(rigidbody) : m_BodyOf.end();
+    BodyEntry* body = found != m_BodyOf.end() ? found->second : nullptr;
+    entry.body = body;
+    entry.layer = collider.GetGameObject().GetLayer();
+    entry.version = collider.GetTransform().GetWorldVersion();
+    entry.built = collider.GetScaledShape();
+    if (body != nullptr && !collider.IsTrigger())
+    {
+        body->solids.push_back(&entry);
+        RebuildBody(*body);
+        return;
+    }
+    if (body != nullptr)
+        body->triggers.push_back(&entry);
+    BuildOwnObject(entry);
+}
+
+void BulletPhysicsWorld::Detach(ColliderEntry& entry)
+{
+    if (entry.object)
+    {
+        m_Dynamics->removeCollisionObject(entry.object.get());
+        entry.object.reset();
+    }
+    if (BodyEntry* body = std::exchange(entry.body, nullptr))
+    {
+        auto solid = std::find(body->solids.begin(), body->solids.end(), &entry);
+        if (solid != body->solids.end())
+        {
+            body->solids.erase(solid);
+            RebuildBody(*body);
+        }
+        else
+        {
+            std::erase(body->triggers, &entry);
+        }
+    }
+    entry.shape.reset();
+}
+
+void BulletPhysicsWorld::BuildOwnObject(ColliderEntry& entry)
+{
+    const Collider& collider = *entry.collider;
+    entry.shape = bullet::MakeShape(entry.built);
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(entry.shape.get());
+    object->setUserPointer(static_cast<Owner*>(&entry));
+    int flags =
+        entry.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.IsTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setFriction(collider.GetFriction());
+    object->setRestitution(collider.GetBounciness());
+    // A trigger looks at sleeping bodies too; a static solid only wakes up for moving ones.
+    object->forceActivationState(collider.IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    entry.object = std::move(object);
+    entry.object->setWorldTransform(OwnObjectPose(entry));
+    UpdateOwner(entry);
+    m_Dynamics->addCollisionObject(entry.object.get());
+}
+
+btTransform BulletPhysicsWorld::OwnObjectPose(const ColliderEntry& entry) const
+{
+    btTransform frame = FrameOf(entry.collider->GetTransform());
+    const BodyEntry* body = entry.body;
+    // An interpolated body's Transform runs a step behind its simulation; ride on the simulation.
+    if (body != nullptr && body->dynamic && body->rigidbody->IsInterpolated())
+        frame = body->Frame() * (FrameOf(body->rigidbody->GetTransform()).inverse() * frame);
+    return frame * Offset(entry.built.centre);
+}
+
+void BulletPhysicsWorld::UpdateOwner(ColliderEntry& entry)
+{
+    entry.layers = 1u << entry.layer;
+    entry.meets = GetCollisionMatrix().Row(entry.layer);
+    entry.trigger = entry.collider->IsTrigger();
+    entry.hasBody = entry.body != nullptr;
+    entry.dynamic = false;
+    entry.empty = false;
+    entry.group = entry.body;
+}
+
+void BulletPhysicsWorld::UpdateOwner(BodyEntry& body)
+{
+    body.layers = 0;
+    for (const ColliderEntry* solid : body.solids)
+        body.layers |= 1u << solid->layer;
+    body.meets = GetCollisionMatrix().RowsOf(body.layers);
+    body.trigger = false;
+    body.hasBody = true;
+    body.dynamic = !body.rigidbody->IsKinematic();
+    body.empty = body.solids.empty();
+    body.group = &body;
+}
+
+void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
+{
+    Rigidbody& rigidbody = *entry.rigidbody;
+    btRigidBody& body = *entry.body;
+    const bool kinematic = rigidbody.IsKinematic();
+    const bool kindChanged = !entry.built || entry.dynamic == kinematic;
+    const btTransform bodyFrame = FrameOf(rigidbody.GetTransform());
+    // A dynamic body keeps its simulated pose; a new or kinematic one starts from its Transform.
+    const btTransform frame = kindChanged || kinematic ? bodyFrame : entry.Frame();
+    if (body.isInWorld())
+        m_Dynamics->removeRigidBody(&body);
+
+    const size_t count = entry.solids.size();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    const btTransform toBody = bodyFrame.inverse();
+    for (ColliderEntry* solid : entry.solids)
+    {
+        const Collider& collider = *solid->collider;
+        solid->built = collider.GetScaledShape();
+        solid->layer = collider.GetGameObject().GetLayer();
+        solid->version = collider.GetTransform().GetWorldVersion();
+        retired.push_back(std::move(solid->shape));
+        solid->shape = bullet::MakeShape(solid->built);
+        solid->local = toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
+        compound->addChildShape(solid->local, solid->shape.get());
+        masses.push_back(bullet::Volume(solid->built));
+        totalVolume += masses.back();
+    }
+
+    const float mass = std::max(rigidbody.GetMass(), kMinimumMass);
+    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a solid ball half a metre across
+    entry.principal.setIdentity();
+    if (count > 0)
+    {
+        for (btScalar& share : masses)
+            share = totalVolume > 0.0f ? mass * share / totalVolume : mass / static_cast<float>(count);
+        compound->calculatePrincipalAxisTransform(masses.data(), entry.principal, inertia);
+        const btTransform toPrincipal = entry.principal.inverse();
+        for (int i = 0; i < static_cast<int>(count); ++i)
+            compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i),
+                                           i + 1 == static_cast<int>(count));
+        body.setCollisionShape(compound.get());
+    }
+    else
+    {
+        body.setCollisionShape(&m_EmptyShape);
+    }
+    entry.compound = std::move(compound);
+    retired.clear();
+    inertia.setMax(btVector3(1e-4f, 1e-4f, 1e-4f) * mass);
+
+    const btTransform pose = frame * entry.principal;
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic)
+    {
+        body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    else
+    {
+        body.setMassProps(mass, inertia);
+    }
+    body.setCollisionFlags(flags);
+    if (kindChanged)
+    {
+        body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        entry.previous = entry.current = frame;
+        entry.shownStale = false;
+    }
+    const bool gravity = !kinematic && rigidbody.UsesGravity();
+    body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(gravity ? m_Dynamics->getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    body.setDamping(1.0f - std::exp(-rigidbody.GetDrag()), 1.0f - std::exp(-rigidbody.GetAngularDrag()));
+    const int frozen = rigidbody.GetConstraints();
+    auto free = [frozen](int bit) { return (frozen & bit) != 0 ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                   free(RigidbodyConstraints::FreezePositionY),
+                                   free(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                    free(RigidbodyConstraints::FreezeRotationY),
+                                    free(RigidbodyConstraints::FreezeRotationZ)));
+    body.setSleepingThresholds(kSleepSpeed, kSleepSpin);
+    const Collider* material = count > 0 ? entry.solids.front()->collider : nullptr;
+    body.setFriction(material != nullptr ? material->GetFriction() : 0.6f);
+    body.setRestitution(material != nullptr ? material->GetBounciness() : 0.0f);
+    body.updateInertiaTensor();
+    if (kinematic)
+    {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+    }
+    entry.built = true;
+    entry.version = rigidbody.GetTransform().GetWorldVersion();
+    UpdateOwner(entry);
+    m_Dynamics->addRigidBody(&body);
+}
+
+// Following Transforms.
+
+bool BulletPhysicsWorld::SolidsChanged(const BodyEntry& entry) const
+{
+    const Transform& bodyTransform = entry.rigidbody->GetTransform();
+    const btTransform toBody = FrameOf(bodyTransform).inverse();
+    for (const ColliderEntry* solid : entry.solids)
+    {
+        const Collider& collider = *solid->collider;
+        const ColliderShape shape = collider.GetScaledShape();
+        if (!bullet::NearlyEqual(shape, solid->built))
+            return true;
+        if (&collider.GetTransform() != &bodyTransform &&
+            !bullet::NearlyEqual(toBody * FrameOf(collider.GetTransform()) * Offset(shape.centre),
+                                 solid->local))
+            return true;
+    }
+    return false;
+}
+
+void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
+{
+    const btTransform pose = frame * entry.principal;
+    entry.body->setWorldTransform(pose);
+    entry.body->setInterpolationWorldTransform(pose);
+    entry.body->activate(true);
+    entry.previous = entry.current = frame;
+    entry.shownStale = false;
+    m_Dynamics->updateSingleAabb(entry.body.get());
+}
+
+void BulletPhysicsWorld::SyncBodies()
+{
+    for (size_t i = 0; i < m_Bodies.size(); ++i)
+    {
+        BodyEntry& entry = *m_Bodies[i];
+        const Transform& transform = entry.rigidbody->GetTransform();
+
+        bool relayered = false;
+        bool partMoved = false;
+        for (ColliderEntry* solid : entry.solids)
+        {
+            const int layer = solid->collider->GetGameObject().GetLayer();
+            relayered |= layer != solid->layer;
+            solid->layer = layer;
+            partMoved |= solid->collider->GetTransform().GetWorldVersion() != solid->version;
+        }
+        if (relayered)
+        {
+            UpdateOwner(entry);
+            m_Dynamics->refreshBroadphaseProxy(entry.body.get());
+        }
+        const bool moved = transform.GetWorldVersion() != entry.version;
+        if (!moved && !partMoved)
+            continue;
+
+        if (SolidsChanged(entry))
+        {
+            RebuildBody(entry);
+            if (moved && entry.dynamic)
+                Teleport(entry, FrameOf(transform));
+            continue;
+        }
+        for (ColliderEntry* solid : entry.solids)
+            solid->version = solid->collider->GetTransform().GetWorldVersion();
+        entry.version = transform.GetWorldVersion();
+        const btTransform frame = FrameOf(transform);
+        if (!entry.dynamic)
+        {
+            // Only the pose: Bullet takes the kinematic body's velocity from the move over the step.
+            entry.body->setWorldTransform(frame * entry.principal);
+            entry.previous = entry.current = frame;
+            m_Dynamics->updateSingleAabb(entry.body.get());
+        }
+        else if (moved)
+        {
+            Teleport(entry, frame);
+        }
+    }
+}
+
+void BulletPhysicsWorld::SyncOwnObjects()
+{
+    for (size_t i = 0; i < m_Colliders.size(); ++i)
+    {
+        ColliderEntry& entry = *m_Colliders[i];
+        if (!entry.object)
+            continue;
+        const Collider& collider = *entry.collider;
+        const int layer = collider.GetGameObject().GetLayer();
+        if (layer != entry.layer)
+        {
+            entry.layer = layer;
+            UpdateOwner(entry);
+            m_Dynamics->refreshBroadphaseProxy(entry.object.get());
+        }
+        const uint64_t version = collider.GetTransform().GetWorldVersion();
+        const bool riding =
+            entry.body != nullptr && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
+        if (version == entry.version && !riding)
+            continue;
+        entry.version = version;
+        const ColliderShape shape = collider.GetScaledShape();
+        std::unique_ptr<btCollisionShape> retired;
+        if (!bullet::NearlyEqual(shape, entry.built))
+        {
+            entry.built = shape;
+            retired = std::exchange(entry.shape, bullet::MakeShape(shape));
+            entry.object->setCollisionShape(entry.shape.get());
+        }
+        entry.object->setWorldTransform(OwnObjectPose(entry));
+        if (retired)
+            m_Dynamics->refreshBroadphaseProxy(entry.object.get());
+        else
+            m_Dynamics->updateSingleAabb(entry.object.get());
+    }
+}
+
+void BulletPhysicsWorld::SyncTransforms()
+{
+    SyncBodies();
+    SyncOwnObjects();
+}
+
+// The step.
+
+void BulletPhysicsWorld::FixedStep(float fixedDt)
+{
+    SyncTransforms();
+    m_SinceStep -= fixedDt;
+    m_Dynamics->stepSimulation(fixedDt, 0);
+    WriteBack();
+    UpdateTriggers();
+}
+
+void BulletPhysicsWorld::WriteBack()
+{
+    auto show = [](BodyEntry& entry)
+    {
+        Transform& transform = entry.rigidbody->GetTransform();
+        transform.SetPositionAndRotation(FromBt(entry.current.getOrigin()),
+                                         FromBt(entry.current.getRotation()));
+        entry.version = transform.GetWorldVersion();
+        entry.shownStale = false;
+    };
+    for (auto& owned : m_Bodies)
+    {
+        BodyEntry& entry = *owned;
+        if (!entry.dynamic)
+            continue;
+        const bool interpolated = entry.rigidbody->IsInterpolated();
+        if (!entry.body->isActive())
+        {
+            entry.previous = entry.current;
+            if (!interpolated && entry.shownStale)
+                show(entry);
+            continue;
+        }
+        entry.ClampSpin();
+        entry.previous = entry.current;
+        entry.current = entry.Frame();
+        if (!interpolated)
+            show(entry);
+    }
+}
+
+void BulletPhysicsWorld::Update(float dt, float /*unscaledDt*/)
+{
+    const Clock& clock = m_World.GetClock();
+    m_SinceStep += std::min(dt, clock.MaximumDeltaTime());
+    const double alpha = m_SinceStep / static_cast<double>(clock.FixedDeltaTime());
+    ShowInterpolated(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+}
+
+void BulletPhysicsWorld::ShowInterpolated(float alpha)
+{
+    for (auto& owned : m_Bodies)
+    {
+        BodyEntry& entry = *owned;
+        if (!entry.dynamic || !entry.rigidbody->IsInterpolated())
+            continue;
+        const bool still = entry.previous == entry.current;
+        if (still && !entry.shownStale)
+            continue;
+        const btVector3 position = entry.previous.getOrigin().lerp(entry.current.getOrigin(), alpha);
+        const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
+        Transform& transform = entry.rigidbody->GetTransform();
+        transform.SetPositionAndRotation(FromBt(position), FromBt(rotation));
+        entry.version = transform.GetWorldVersion();
+        entry.shownStale = !still && alpha < 1.0f;
+    }
+}
+
+// The body handle.
+
+namespace bullet
+{
+
+BodyEntry::BodyEntry(BulletPhysicsWorld& owner, Rigidbody& component)
+    : Owner(Kind::Body), world(&owner), rigidbody(&component)
+{
+    group = this;
+    hasBody = true;
+}
+
+Vector3 BodyEntry::GetPosition() const
+{
+    return FromBt(Frame().getOrigin());
+}
+
+Quaternion BodyEntry::GetRotation() const
+{
+    return FromBt(Frame().getRotation());
+}
+
+Vector3 BodyEntry::GetVelocity() const
+{
+    return dynamic ? FromBt(body->getLinearVelocity()) : Vector3::Zero();
+}
+
+void BodyEntry::SetVelocity(const Vector3& velocity)
+{
+    if (!dynamic)
+        return;
+    body->setLinearVelocity(ToBt(velocity) * body->getLinearFactor());
+    body->activate(true);
+}
+
+Vector3 BodyEntry::GetAngularVelocity() const
+{
+    return dynamic ? FromBt(body->getAngularVelocity()) : Vector3::Zero();
+}
+
+void BodyEntry::SetAngularVelocity(const Vector3& radiansPerSecond)
+{
+    if (!dynamic)
+        return;
+    body->setAngularVelocity(ToBt(radiansPerSecond) * body->getAngularFactor());
+    ClampSpin();
+    body->activate(true);
+}
+
+void BodyEntry::AddForce(const Vector3& force, ForceMode mode)
+{
+    if (!dynamic)
+        return;
+    const btVector3 f = ToBt(force);
+    const btScalar mass = 1.0f / body->getInvMass();
+    switch (mode)
+    {
+    case ForceMode::Force:
+        body->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        body->applyCentralForce(f * mass);
+        break;
+    case ForceMode::Impulse:
+        body->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        body->applyCentralImpulse(f * mass);
+        break;
+    }
+    body->activate(true);
+}
+
+void BodyEntry::AddTorque(const Vector3& torque, ForceMode mode)
+{
+    if (!dynamic)
+        return;
+    const btVector3 t = ToBt(torque);
+    switch (mode)
+    {
+    case ForceMode::Force:
+        body->applyTorque(t);
+        break;
+    case ForceMode::Acceleration:
+        body->applyTorque(body->getInvInertiaTensorWorld().inverse() * t);
+        break;
+    case ForceMode::Impulse:
+        body->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor());
+        break;
+    }
+    ClampSpin();
+    body->activate(true);
+}
+
+Vector3 BodyEntry::GetWorldCenterOfMass() const
+{
+    return FromBt(body->getCenterOfMassPosition());
+}
+
+bool BodyEntry::IsSleeping() const
+{
+    return dynamic && body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void BodyEntry::Sleep()
+{
+    if (!dynamic)
+        return;
+    body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    body->forceActivationState(ISLAND_SLEEPING);
+}
+
+void BodyEntry::WakeUp()
+{
+    if (dynamic)
+        body->activate(true);
+}
+
+void BodyEntry::SettingsChanged()
+{
+    world->RebuildBody(*this);
+}
+
+void BodyEntry::ClampSpin()
+{
+    const btScalar limit = rigidbody->GetMaxAngularVelocity();
+    const btVector3 spin = body->getAngularVelocity();
+    const btScalar speed = spin.length();
+    if (speed > limit)
+        body->setAngularVelocity(spin * (limit / speed));
+}
+
+} // namespace bullet
+
+} // namespace tl

@@ -1,0 +1,226 @@
+#include "engine/bullet/BulletPhysicsWorld.h"
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+namespace tl
+{
+
+using bullet::ColliderEntry;
+using bullet::Heard;
+using bullet::Pair;
+using bullet::PairKey;
+using bullet::TriggerEvent;
+using bullet::TriggerMessage;
+
+namespace
+{
+
+// The behaviours of `object` that are active hear the message; one that a handler turns off, or an
+// object a handler deactivates, hears no more of it, nor anyone once the pair has ended.
+template <class Lasts, class Note>
+void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Lasts& lasts, const Note& note)
+{
+    for (size_t i = 0; i < object.Components().size(); ++i)
+    {
+        if (!object.ActiveInHierarchy() || !lasts())
+            return;
+        auto* behaviour = dynamic_cast<Behaviour*>(object.Components()[i].get());
+        if (behaviour == nullptr || !behaviour->IsActiveAndEnabled())
+            continue;
+        note(*behaviour);
+        switch (event)
+        {
+        case TriggerEvent::Enter:
+            behaviour->OnTriggerEnter(other);
+            break;
+        case TriggerEvent::Stay:
+            behaviour->OnTriggerStay(other);
+            break;
+        case TriggerEvent::Exit:
+            behaviour->OnTriggerExit(other);
+            break;
+        }
+    }
+}
+
+Ref<GameObject> CarrierOf(const ColliderEntry& entry)
+{
+    if (entry.body == nullptr)
+        return {};
+    GameObject& carrier = entry.body->rigidbody->GetGameObject();
+    return &carrier != &entry.collider->GetGameObject() ? Ref<GameObject>(&carrier) : Ref<GameObject>();
+}
+
+bool BySerial(const TriggerMessage& a, const TriggerMessage& b)
+{
+    return a.serial < b.serial;
+}
+
+// A pair that has sent an enter, or is sending it, owes an exit.
+bool OwesExit(const Pair& pair)
+{
+    return pair.entered || pair.entering != nullptr;
+}
+
+} // namespace
+
+TriggerMessage BulletPhysicsWorld::MessageFor(TriggerEvent event, const PairKey& key, const Pair& pair) const
+{
+    TriggerMessage message;
+    message.event = event;
+    message.key = key;
+    message.serial = pair.serial;
+    message.a = pair.a->collider;
+    message.b = pair.b->collider;
+    message.carrierA = CarrierOf(*pair.a);
+    message.carrierB = CarrierOf(*pair.b);
+    if (event == TriggerEvent::Exit && pair.entering != nullptr)
+    {
+        message.onlyHeard = true;
+        message.heard = *pair.entering;
+    }
+    return message;
+}
+
+void BulletPhysicsWorld::UpdateTriggers()
+{
+    ++m_Step;
+    std::vector<TriggerMessage> enters;
+    std::vector<TriggerMessage> stays;
+    std::vector<TriggerMessage> exits;
+
+    // The narrow phase of this step has left a manifold for every close pair; a point at or below
+    // zero distance means the shapes overlap.
+    const int manifolds = m_Dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
+        if (!OwnerOf(manifold->getBody0())->trigger && !OwnerOf(manifold->getBody1())->trigger)
+            continue;
+        for (int j = 0; j < manifold->getNumContacts(); ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > 0.0f)
+                continue;
+            ColliderEntry* a = EntryOf(manifold->getBody0(), point.m_index0);
+            ColliderEntry* b = EntryOf(manifold->getBody1(), point.m_index1);
+            if (a == nullptr || b == nullptr || a == b || !GetCollisionMatrix().Collides(a->layer, b->layer))
+                continue;
+            if (b->serial < a->serial)
+                std::swap(a, b);
+            const PairKey key{a->serial, b->serial};
+            auto [it, found] = m_Pairs.try_emplace(key);
+            Pair& pair = it->second;
+            if (found)
+            {
+                pair.a = a;
+                pair.b = b;
+                pair.serial = ++m_NextPairSerial;
+                pair.step = m_Step;
+                enters.push_back(MessageFor(TriggerEvent::Enter, key, pair));
+            }
+            else if (pair.step != m_Step)
+            {
+                pair.step = m_Step;
+                stays.push_back(MessageFor(TriggerEvent::Stay, key, pair));
+            }
+        }
+    }
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    {
+        if (it->second.step == m_Step)
+        {
+            ++it;
+            continue;
+        }
+        if (OwesExit(it->second))
+            exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
+        it = m_Pairs.erase(it);
+    }
+    std::sort(exits.begin(), exits.end(), BySerial);
+
+    // Exits first, so that moving from one zone into the next leaves the old one before entering.
+    for (const TriggerMessage& message : exits)
+        Send(message);
+    for (const TriggerMessage& message : enters)
+        Send(message);
+    for (const TriggerMessage& message : stays)
+        Send(message);
+}
+
+std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry& entry)
+{
+    std::vector<TriggerMessage> exits;
+    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    {
+        if (it->second.a != &entry && it->second.b != &entry)
+        {
+            ++it;
+            continue;
+        }
+        if (OwesExit(it->second))
+            exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
+        it = m_Pairs.erase(it);
+    }
+    std::sort(exits.begin(), exits.end(), BySerial);
+    return exits;
+}
+
+void BulletPhysicsWorld::Send(const TriggerMessage& message)
+{
+    Collider* a = message.a.Get();
+    Collider* b = message.b.Get();
+    if (a == nullptr || b == nullptr)
+        return;
+    if (message.onlyHeard)
+    {
+        for (const auto& [ref, sideA] : message.heard)
+            if (Behaviour* behaviour = ref.Get(); behaviour != nullptr && behaviour->IsActiveAndEnabled() &&
+                                                  behaviour->GetGameObject().ActiveInHierarchy())
+                behaviour->OnTriggerExit(sideA ? *b : *a);
+        return;
+    }
+
+    // An enter or a stay goes out only while its pair lasts: a handler may take either collider out,
+    // which sends the exit at once (for an enter, to those who have heard it so far).
+    auto pair = [&]() -> Pair*
+    {
+        auto it = m_Pairs.find(message.key);
+        return it != m_Pairs.end() ? &it->second : nullptr;
+    };
+    auto lasts = [&] { return message.event == TriggerEvent::Exit || pair() != nullptr; };
+    const bool entering = message.event == TriggerEvent::Enter;
+    Heard heard;
+    if (entering)
+    {
+        if (pair() == nullptr)
+            return;
+        pair()->entering = &heard;
+    }
+    auto noteA = [&](Behaviour& behaviour)
+    {
+        if (entering)
+            heard.emplace_back(&behaviour, true);
+    };
+    auto noteB = [&](Behaviour& behaviour)
+    {
+        if (entering)
+            heard.emplace_back(&behaviour, false);
+    };
+    Deliver(message.event, a->GetGameObject(), *b, lasts, noteA);
+    if (GameObject* carrier = message.carrierA.Get())
+        Deliver(message.event, *carrier, *b, lasts, noteA);
+    Deliver(message.event, b->GetGameObject(), *a, lasts, noteB);
+    if (GameObject* carrier = message.carrierB.Get())
+        Deliver(message.event, *carrier, *a, lasts, noteB);
+    if (!entering)
+        return;
+    if (Pair* entered = pair())
+    {
+        entered->entering = nullptr;
+        entered->entered = true;
+    }
+}
+
+} // namespace tl
