@@ -1,0 +1,554 @@
+#include "tests/engine/nav/NavScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tl::test
+{
+namespace
+{
+
+struct WallCase
+{
+    const char* name;
+    Vector3 position;
+    Vector3 euler;
+    Vector3 scale;
+    Vector3 size;
+};
+
+// The same wall, x in [-6, 6] and z in [-0.5, 0.5], placed three ways: the builder must apply the
+// object's rotation and scale to the box.
+class AgentAroundObstacle : public ::testing::TestWithParam<WallCase>
+{
+};
+
+TEST_P(AgentAroundObstacle, ReachesDestinationWithoutCrossingTheWall)
+{
+    const WallCase& c = GetParam();
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    GameObject& wall = s.Box("wall", c.position, c.size, NavArea::NOT_WALKABLE);
+    wall.GetTransform().SetEulerAngles(c.euler);
+    wall.GetTransform().SetLocalScale(c.scale);
+    NavMeshSurface& surface = s.Surface();
+    ASSERT_TRUE(surface.HasData()) << surface.GetLastBuild().error;
+
+    NavMeshAgent& agent = s.Agent("agent", {0, 0, -5});
+    const Vector3 goal(0, 0, 5);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(agent.IsPathPending());
+
+    float widest = 0.0f;
+    float fastest = 0.0f;
+    int frames = 0;
+    while (NavScene::IsMoving(agent) && frames < 1200)
+    {
+        s.w.Step();
+        ++frames;
+        const Vector3 p = agent.GetTransform().GetPosition();
+        // The agent's circle keeps clear of the wall (less a few centimetres of polygon simplification).
+        const float dx = std::max(std::abs(p.x) - 6.0f, 0.0f);
+        const float dz = std::max(std::abs(p.z) - 0.5f, 0.0f);
+        EXPECT_GE(std::sqrt(dx * dx + dz * dz), agent.GetRadius() - 0.05f)
+            << "frame " << frames << " at " << p.x << ", " << p.z;
+        widest = std::max(widest, std::abs(p.x));
+        fastest = std::max(fastest, agent.GetVelocity().Magnitude());
+    }
+    ASSERT_LT(frames, 1200) << "never arrived";
+    EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
+    EXPECT_GT(widest, 6.0f) << "went around the end of the wall";
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal), 0.05f);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().y, 0.0f, 0.01f);
+    EXPECT_LE(fastest, agent.GetSpeed() * 1.01f);
+    EXPECT_GT(fastest, agent.GetSpeed() * 0.9f);
+    // Around the wall is about 2 × sqrt(6.5² + 5²) ≈ 16.4 units: at 3.5 units/s, well under 10 s.
+    EXPECT_LT(frames, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, AgentAroundObstacle,
+    ::testing::Values(WallCase{"AxisAligned", {0, 1, 0}, {0, 0, 0}, {1, 1, 1}, {12, 2, 1}},
+                      WallCase{"TurnedQuarter", {0, 1, 0}, {0, 90, 0}, {1, 1, 1}, {1, 2, 12}},
+                      WallCase{"ScaledUnitBox", {0, 1, 0}, {0, 0, 0}, {12, 2, 1}, {1, 1, 1}}),
+    [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
+
+/// Walks the way its object faces, as the player's movement does: an offset every frame.
+class Walker : public Behaviour
+{
+public:
+    NavMeshAgent* agent = nullptr;
+    Vector3 direction;
+    float speed = 6.0f;
+    void OnUpdate() override
+    {
+        agent->Move(direction * speed * GetGameObject().GetWorld().GetClock().DeltaTime());
+    }
+};
+
+TEST(AgentMove, SlidesAlongTheEdgeInsteadOfLeavingTheSurface)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("player", {3, 0, -3});
+    agent.SetUpdateRotation(false);
+    const Quaternion facing = agent.GetTransform().GetRotation();
+    Walker& walker = agent.GetGameObject().AddComponent<Walker>();
+    walker.agent = &agent;
+    walker.direction = Vector3(1, 0, 1).Normalized();
+
+    // 0.5 s at 6 units/s along the diagonal: x would reach 5.1, far over the edge at 5 - 0.5.
+    s.w.RunFor(0.5);
+    Vector3 p = agent.GetTransform().GetPosition();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(p.x, 4.5f, 0.01f);
+    // Along the edge it keeps the part of each step that does not leave: z = -3 + 3 / sqrt(2).
+    EXPECT_NEAR(p.z, -3.0f + 3.0f / std::sqrt(2.0f), 0.05f);
+    EXPECT_NEAR(p.y, 0.0f, 0.01f);
+
+    // Into the corner: it stops there and stays on the surface.
+    s.w.RunFor(2.0);
+    p = agent.GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 4.5f, 0.01f);
+    EXPECT_NEAR(p.z, 4.5f, 0.01f);
+    EXPECT_TRUE(Quaternion::Angle(agent.GetTransform().GetRotation(), facing) < 0.01f) << "Move never turns";
+}
+
+TEST(AgentMove, IgnoresTheHeightOfTheOffsetAndFollowsTheGround)
+{
+    NavScene s;
+    s.Ground("low", -5, 0, -2, 2);
+    s.Box("step", {2.5f, 0.1f, 0}, {5, 0.2f, 4}); // 0.2 high: within the climb of 0.4
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("player", {-3, 0, 0});
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(agent.Move({0.2f, 1.0f, 0}));
+    const Vector3 p = agent.GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 3.0f, 0.05f);
+    EXPECT_NEAR(p.y, 0.2f, 0.05f);
+}
+
+TEST(AgentEnabled, DisabledLeavesTheSurfaceAndEnabledSnapsToTheNearestPoint)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("player", {0, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({4, 0, 4}));
+    s.w.RunFor(0.5);
+    ASSERT_GT(agent.GetVelocity().Magnitude(), 1.0f);
+
+    // Riding a machine: the game owns the Transform, nothing pulls it back onto the surface.
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    EXPECT_FALSE(agent.SetDestination({0, 0, 0}));
+    EXPECT_FALSE(agent.Move({1, 0, 0}));
+    agent.GetTransform().SetPosition({6.5f, 1.0f, -1.0f});
+    s.w.RunFor(0.5);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), Vector3(6.5f, 1.0f, -1.0f));
+
+    // Getting off: back on the nearest surface point, with no destination left over.
+    agent.SetEnabled(true);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    const Vector3 p = agent.GetTransform().GetPosition();
+    EXPECT_NEAR(p.x, 4.5f, 0.01f);
+    EXPECT_NEAR(p.y, 0.0f, 0.01f);
+    EXPECT_NEAR(p.z, -1.0f, 0.01f);
+    EXPECT_FALSE(agent.HasPath());
+    s.w.RunFor(0.5);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), p) << "stands still";
+    ASSERT_TRUE(agent.SetDestination({-4, 0, -1}));
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, -4.0f, 0.05f);
+}
+
+TEST(AgentEnabled, FarFromEverySurfaceStaysOffItWithAWarning)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("lost", {30, 0, 0});
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_TRUE(s.w.LogContains("NavMeshAgent on 'lost' is not close enough to a navigation surface",
+                                LogLevel::Warning));
+    EXPECT_FALSE(agent.SetDestination({0, 0, 0}));
+    EXPECT_FALSE(agent.Warp({30, 0, 1}));
+    EXPECT_EQ(agent.GetRemainingDistance(), 0.0f);
+    s.w.RunFor(0.5);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), Vector3(30, 0, 0));
+
+    // Put back near the ground by the game: placed at the next step.
+    agent.GetTransform().SetPosition({5.5f, 0, 0});
+    s.w.Step();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 4.5f, 0.01f);
+}
+
+struct Crossing
+{
+    const char* name;
+    Vector3 fromA, toA, fromB, toB;
+};
+
+class AgentsCrossing : public ::testing::TestWithParam<Crossing>
+{
+};
+
+TEST_P(AgentsCrossing, PassWithoutOverlapping)
+{
+    const Crossing& c = GetParam();
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Surface();
+    NavMeshAgent& a = s.Agent("a", c.fromA);
+    NavMeshAgent& b = s.Agent("b", c.fromB);
+    ASSERT_TRUE(a.SetDestination(c.toA));
+    ASSERT_TRUE(b.SetDestination(c.toB));
+    const float touching = a.GetRadius() + b.GetRadius();
+    float closest = 1e9f;
+    int frames = 0;
+    for (; frames < 1200 && (NavScene::IsMoving(a) || NavScene::IsMoving(b)); ++frames)
+    {
+        s.w.Step();
+        closest = std::min(
+            closest, NavScene::FlatDistance(a.GetTransform().GetPosition(), b.GetTransform().GetPosition()));
+    }
+    ASSERT_LT(frames, 1200) << "never both arrived";
+    EXPECT_GE(closest, touching * 0.95f);
+    EXPECT_LT(NavScene::FlatDistance(a.GetTransform().GetPosition(), c.toA), 0.05f);
+    EXPECT_LT(NavScene::FlatDistance(b.GetTransform().GetPosition(), c.toB), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AgentsCrossing,
+    ::testing::Values(Crossing{"HeadOn", {-6, 0, 0}, {6, 0, 0}, {6, 0, 0}, {-6, 0, 0}},
+                      Crossing{"HeadOnSlightlyOffset", {-6, 0, 0.1f}, {6, 0, 0.1f}, {6, 0, 0}, {-6, 0, 0}},
+                      Crossing{"AtRightAngles", {-6, 0, 0}, {6, 0, 0}, {0, 0, -6}, {0, 0, 6}},
+                      Crossing{"PastOneStanding", {-6, 0, 0}, {6, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<Crossing>& param) { return std::string(param.param.name); });
+
+struct Arrival
+{
+    const char* name;
+    float stoppingDistance;
+    bool autoBraking;
+};
+
+class AgentArrival : public ::testing::TestWithParam<Arrival>
+{
+};
+
+// The game decides arrival from the pending flag, the remaining distance against the stopping
+// distance, the path and the velocity; the agent must stand still within its stopping distance by then.
+TEST_P(AgentArrival, ReadThroughRemainingAndStoppingDistance)
+{
+    const Arrival& c = GetParam();
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {-8, 0, 0});
+    agent.SetStoppingDistance(c.stoppingDistance);
+    agent.SetAutoBraking(c.autoBraking);
+    const Vector3 goal(6, 0, 0);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    EXPECT_TRUE(NavScene::IsMoving(agent));
+    EXPECT_NEAR(agent.GetRemainingDistance(), 14.0f, 0.01f) << "while pending: the straight distance";
+
+    float speedBeforeArrival = 0.0f;
+    int frames = 0;
+    while (NavScene::IsMoving(agent))
+    {
+        ASSERT_LT(frames, 1200) << "never arrived";
+        speedBeforeArrival = agent.GetVelocity().Magnitude();
+        ASSERT_TRUE(agent.IsPathPending() || agent.GetRemainingDistance() > c.stoppingDistance ||
+                    agent.HasPath());
+        s.w.Step();
+        ++frames;
+    }
+    const float left = NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal);
+    EXPECT_LE(agent.GetRemainingDistance(), c.stoppingDistance);
+    EXPECT_NEAR(left, c.stoppingDistance, 0.02f);
+    EXPECT_NEAR(agent.GetRemainingDistance(), left, 0.01f);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    if (c.autoBraking)
+        EXPECT_LT(speedBeforeArrival, 0.5f) << "braked to a stand";
+    else
+        EXPECT_GT(speedBeforeArrival, agent.GetSpeed() * 0.95f) << "walked on at full speed";
+
+    // It stays arrived, and where it stopped.
+    const Vector3 stopped = agent.GetTransform().GetPosition();
+    s.w.RunFor(1.0);
+    EXPECT_FALSE(NavScene::IsMoving(agent));
+    EXPECT_EQ(agent.GetTransform().GetPosition(), stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppingDistances, AgentArrival,
+                         ::testing::Values(Arrival{"AtThePointBraking", 0.0f, true},
+                                           Arrival{"AtThePointNoBraking", 0.0f, false},
+                                           Arrival{"HalfAUnitShortBraking", 0.5f, true},
+                                           Arrival{"HalfAUnitShortNoBraking", 0.5f, false},
+                                           Arrival{"ThreeUnitsShortBraking", 3.0f, true}),
+                         [](const ::testing::TestParamInfo<Arrival>& param)
+                         { return std::string(param.param.name); });
+
+TEST(AgentArrival, DestinationAlreadyWithinTheStoppingDistanceArrivesAtOnce)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {0, 0, 0});
+    agent.SetStoppingDistance(1.0f);
+    ASSERT_TRUE(agent.SetDestination({0.5f, 0, 0}));
+    EXPECT_EQ(s.RunUntilArrived(agent), 1);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 0.0f, 0.01f);
+}
+
+TEST(AgentDestination, OffTheSurfaceGoesToTheNearestPoint)
+{
+    struct Case
+    {
+        const char* where;
+        Vector3 asked;
+        Vector3 reached;
+        float tolerance; // the edges of a hole are simplified to within about a cell
+    };
+    for (Case c : {Case{"beyond the edge", {9, 0, 2}, {4.5f, 0, 2}, 0.05f},
+                   Case{"in the air", {2, 3, -1}, {2, 0, -1}, 0.05f},
+                   Case{"under the ground", {-2, -2.5f, 3}, {-2, 0, 3}, 0.05f},
+                   Case{"inside an obstacle", {0, 0, 0.2f}, {0, 0, 1.5f}, 0.3f}})
+    {
+        NavScene s;
+        s.Ground("ground", -5, 5, -5, 5);
+        s.Wall("crate", -1, 1, -1, 1);
+        s.Surface();
+        NavMeshAgent& agent = s.Agent("customer", {-3, 0, 4});
+        ASSERT_TRUE(agent.SetDestination(c.asked)) << c.where;
+        const Vector3 destination = agent.GetDestination();
+        EXPECT_LT((destination - c.reached).Magnitude(), c.tolerance) << c.where;
+        ASSERT_GT(s.RunUntilArrived(agent), 0) << c.where;
+        EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE) << c.where;
+        EXPECT_LT((agent.GetTransform().GetPosition() - destination).Magnitude(), 0.05f) << c.where;
+    }
+}
+
+TEST(AgentDestination, FarFromEverySurfaceIsRefusedAndTheOldOneKept)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {-4, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    s.w.RunFor(0.5);
+    EXPECT_FALSE(agent.SetDestination({200, 0, 0}));
+    EXPECT_NEAR(agent.GetDestination().x, 4.0f, 0.01f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 4.0f, 0.05f);
+}
+
+TEST(AgentDestination, StoppedAgentBrakesKeepsItsPathAndWalksOnWhenUnstopped)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.0);
+    agent.SetStopped(true);
+    s.w.RunFor(1.0); // 3.5 units/s braked at 8 units/s² stands within half a second
+    const Vector3 held = agent.GetTransform().GetPosition();
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_TRUE(NavScene::IsMoving(agent)) << "not arrived: still farther than its stopping distance";
+    s.w.RunFor(0.5);
+    EXPECT_EQ(agent.GetTransform().GetPosition(), held);
+
+    agent.SetStopped(false);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 8.0f, 0.05f);
+}
+
+TEST(AgentDestination, ResetPathStopsTheWalk)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.0);
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.GetRemainingDistance(), 0.0f);
+    EXPECT_FALSE(NavScene::IsMoving(agent));
+    s.w.RunFor(1.0);
+    EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
+    EXPECT_LT(agent.GetTransform().GetPosition().x, 0.0f);
+}
+
+TEST(AgentPlacement, WarpAndMovesByTheGameKeepTheDestination)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {-8, 0, -8});
+    const Vector3 goal(8, 0, 8);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    s.w.RunFor(0.5);
+
+    ASSERT_TRUE(agent.Warp({6, 0.5f, -6}));
+    EXPECT_LT((agent.GetTransform().GetPosition() - Vector3(6, 0, -6)).Magnitude(), 0.01f);
+    EXPECT_TRUE(agent.HasPath() || agent.IsPathPending());
+    s.w.RunFor(0.5);
+    EXPECT_GT(agent.GetTransform().GetPosition().z, -6.0f) << "walks on from where it was put";
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 6.0f, 0.3f);
+
+    agent.GetTransform().SetPosition({-6, 0, 6}); // a tween or a script moves the object
+    s.w.Step();
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), {-6, 0, 6}), 0.1f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal), 0.05f);
+}
+
+TEST(AgentRotation, FacesTheWalkingDirectionAtTheAngularSpeedUnlessTurnedOff)
+{
+    struct Case
+    {
+        bool update;
+        float angularSpeed;
+        float afterQuarterSecond; // degrees turned from facing +z towards +x
+    };
+    for (Case c : {Case{true, 120.0f, 30.0f}, Case{true, 720.0f, 90.0f}, Case{false, 720.0f, 0.0f}})
+    {
+        NavScene s;
+        s.Ground("ground", -10, 10, -3, 3);
+        s.Surface();
+        NavMeshAgent& agent = s.Agent("customer", {-8, 0, 0});
+        agent.SetUpdateRotation(c.update);
+        agent.SetAngularSpeed(c.angularSpeed);
+        agent.SetAcceleration(100.0f); // at speed from the first step, so that it turns from the first step
+        ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+        s.w.RunFor(0.25);
+        const float turned = Quaternion::Angle(Quaternion::Identity(), agent.GetTransform().GetRotation());
+        EXPECT_NEAR(turned, c.afterQuarterSecond, 2.5f)
+            << "update " << c.update << ", " << c.angularSpeed << " deg/s";
+        const Vector3 forward = agent.GetTransform().Forward();
+        if (c.afterQuarterSecond > 0.0f)
+        {
+            EXPECT_GT(forward.x, 0.0f) << "turns towards the walk, not away";
+        }
+    }
+}
+
+TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
+{
+    NavScene s;
+    s.Ground("ground", -20, 20, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent("helper", {-18, 0, 0});
+    agent.SetSpeed(3.0f);
+    agent.SetAcceleration(6.0f);
+    ASSERT_TRUE(agent.SetDestination({18, 0, 0}));
+    s.w.RunFor(0.25); // half of the 0.5 s it takes to reach 3 units/s
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 1.5f, 0.15f);
+    s.w.RunFor(1.0);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 3.0f, 0.01f);
+
+    agent.SetSpeed(4.5f); // a speed upgrade while walking
+    s.w.RunFor(1.0);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 4.5f, 0.01f);
+
+    agent.SetSpeed(-1.0f);
+    EXPECT_TRUE(s.w.LogContains("NavMeshAgent on 'helper': speed -1 refused, must be >= 0"));
+    EXPECT_EQ(agent.GetSpeed(), 4.5f);
+}
+
+TEST(AgentCrowd, ManyAgentsAndAWiderOneAllWalk)
+{
+    NavScene s;
+    s.Ground("ground", -30, 30, -30, 30);
+    s.Surface();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) // more than one crowd holds at first
+    {
+        NavMeshAgent& agent = s.Agent("customer", {-25.0f + static_cast<float>(i % 10) * 2.0f, 0,
+                                                   -25.0f + static_cast<float>(i / 10) * 2.0f});
+        agents.push_back(&agent);
+    }
+    NavMeshAgent& wide = s.Agent("cart", {20, 0, -20});
+    wide.SetRadius(3.0f);
+    for (NavMeshAgent* agent : agents)
+    {
+        EXPECT_TRUE(agent->IsOnNavMesh());
+        const Vector3 p = agent->GetTransform().GetPosition();
+        ASSERT_TRUE(agent->SetDestination({p.x, 0, p.z + 30.0f}));
+    }
+    ASSERT_TRUE(wide.SetDestination({20, 0, 20}));
+    s.w.RunFor(1.0);
+    for (NavMeshAgent* agent : agents)
+        EXPECT_GT(agent->GetVelocity().Magnitude(), 3.0f);
+    EXPECT_GT(wide.GetVelocity().Magnitude(), 3.0f);
+}
+
+// Runs a small rush hour and returns where everyone ended up.
+std::vector<Vector3> RushHour()
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Wall("stall", -2, 2, -1, 1);
+    s.Surface();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i)
+    {
+        const float z = -6.0f + static_cast<float>(i) * 2.4f;
+        agents.push_back(&s.Agent("customer", {i % 2 == 0 ? -8.0f : 8.0f, 0, z}));
+        agents.back()->SetDestination({i % 2 == 0 ? 8.0f : -8.0f, 0, -z});
+    }
+    s.w.RunFor(3.0);
+    std::vector<Vector3> positions;
+    for (NavMeshAgent* agent : agents)
+        positions.push_back(agent->GetTransform().GetPosition());
+    return positions;
+}
+
+TEST(AgentCrowd, SameSceneSameStepsSamePositions)
+{
+    const std::vector<Vector3> first = RushHour();
+    const std::vector<Vector3> second = RushHour();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+TEST(AgentTemplate, CloneKeepsTheDesignerValuesAndWalks)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -3, 3);
+    s.Surface();
+    GameObject& prefab = s.w->CreateTemplate("Customer");
+    NavMeshAgent& designed = prefab.AddComponent<NavMeshAgent>();
+    designed.SetSpeed(5.0f);
+    designed.SetStoppingDistance(0.75f);
+    designed.SetAutoBraking(false);
+    designed.SetRadius(0.3f);
+
+    GameObject& clone = s.w->Instantiate(prefab, {-8, 0, 0}, Quaternion::Identity());
+    NavMeshAgent& agent = *clone.GetComponent<NavMeshAgent>();
+    EXPECT_EQ(agent.GetSpeed(), 5.0f);
+    EXPECT_EQ(agent.GetStoppingDistance(), 0.75f);
+    EXPECT_FALSE(agent.GetAutoBraking());
+    EXPECT_EQ(agent.GetRadius(), 0.3f);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    s.w.RunFor(1.5);
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 5.0f, 0.01f);
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+    EXPECT_NEAR(agent.GetTransform().GetPosition().x, 7.25f, 0.02f);
+}
+
+} // namespace
+} // namespace tl::test
