@@ -1,0 +1,143 @@
+// The presentation's per-frame costs: playing animators with events, idle presentation components,
+// and hit-testing the interface.
+
+#include "bench/AllocationCounter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/media/Animator.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+namespace tl::bench
+{
+
+class StepReceiver : public Behaviour
+{
+public:
+    int steps = 0;
+    void Step() { ++steps; }
+};
+
+TL_REGISTER(StepReceiver)
+{
+    type.Base<Behaviour>().Operation("_Step", &StepReceiver::Step);
+}
+
+namespace
+{
+
+void SetPerItem(benchmark::State& state, int64_t items)
+{
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ReportAllocations(benchmark::State& state, uint64_t allocations)
+{
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// A walking character: idle and run states on a bool, a step event twice per run loop.
+AnimatorController Walker()
+{
+    AnimatorController c;
+    c.parameters = {{"Run", AnimatorParameterType::Bool, 1.0f}};
+    c.clips = {{"Idle", 2.0f, true, {}}, {"Run", 0.5f, true, {{0.1f, "_Step"}, {0.35f, "_Step"}}}};
+    AnimatorLayer base;
+    base.states = {{"Idle", "Idle", 1.0f}, {"Run", "Run", 1.0f}};
+    AnimatorTransition run;
+    run.from = "Idle";
+    run.to = "Run";
+    run.conditions = {{"Run", AnimatorConditionMode::If, 0.0f}};
+    base.transitions = {run};
+    AnimatorLayer carry;
+    carry.defaultWeight = 0.0f;
+    carry.states = {{"Arms", "Idle", 1.0f}};
+    c.layers = {base, carry};
+    return c;
+}
+
+void BM_FrameWithRunningAnimators(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    Asset<AnimatorController> shared(std::make_shared<const AnimatorController>(Walker()), "Walker");
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& customer = world.CreateGameObject("Customer");
+        customer.AddComponent<StepReceiver>();
+        customer.AddComponent<Animator>().SetController(shared);
+    }
+    for (int i = 0; i < 60; ++i)
+        world.Tick(1.0f / 60.0f);
+    uint64_t before = AllocationCount();
+    for (auto _ : state)
+        world.Tick(1.0f / 60.0f);
+    ReportAllocations(state, AllocationCount() - before);
+    SetPerItem(state, count);
+}
+BENCHMARK(BM_FrameWithRunningAnimators)->Arg(200);
+
+// Stopped effects, silent sources, renderers and images: none of them has work in a frame.
+void BM_FrameWithIdlePresentation(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    GameObject& canvas = world.CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& prop = world.CreateGameObject("Prop");
+        prop.AddComponent<ParticleSystem>().Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+        prop.AddComponent<AudioSource>();
+        prop.AddComponent<MeshRenderer>();
+        GameObject& icon = world.CreateGameObject("Icon");
+        icon.GetTransform().SetParent(&canvas.GetTransform(), false);
+        icon.AddComponent<Image>();
+    }
+    world.Tick(1.0f / 60.0f);
+    uint64_t before = AllocationCount();
+    for (auto _ : state)
+        world.Tick(1.0f / 60.0f);
+    ReportAllocations(state, AllocationCount() - before);
+    SetPerItem(state, count);
+}
+BENCHMARK(BM_FrameWithIdlePresentation)->Arg(1000);
+
+void BM_HitTestInterface(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    GameObject& canvas = world.CreateGameObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& row = world.CreateGameObject("Row");
+        row.GetTransform().SetParent(&canvas.GetTransform(), false);
+        UiRect& rect = UiRect::Of(row);
+        rect.SetSizeDelta({900, 120});
+        rect.SetAnchoredPosition({0, static_cast<float>(i % 15) * 120.0f - 900.0f});
+        row.AddComponent<Image>();
+    }
+    UiSystem& ui = UiSystem::Of(world);
+    float y = 0.0f;
+    for (auto _ : state)
+    {
+        y = y > 1900.0f ? 0.0f : y + 7.0f;
+        benchmark::DoNotOptimize(ui.Raycast({540.0f, y}));
+    }
+    SetPerItem(state, count);
+}
+BENCHMARK(BM_HitTestInterface)->Arg(300);
+
+} // namespace
+} // namespace tl::bench

@@ -1,0 +1,13 @@
+#include "platform/media/MeshRenderer.h"
+
+#include "platform/core/GameObject.h"
+
+namespace tl
+{
+
+TL_REGISTER(MeshRenderer)
+{
+    type.Base<Renderer>();
+}
+
+} // namespace tl
