@@ -1,6 +1,7 @@
 #include "platform/data/FieldCodec.h"
 
 #include "platform/core/Component.h"
+#include "platform/math/FloatText.h"
 
 #include <charconv>
 #include <cmath>
@@ -125,23 +126,11 @@ bool ReadRecordFields(const RecordInfo& record, std::string_view typeName, void*
     return ok;
 }
 
-// The shortest decimal that reads back as exactly `v`, so that written files stay legible.
-double Legible(float v)
-{
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, v);
-    double shortest = 0.0;
-    auto read = std::from_chars(text, written.ptr, shortest);
-    if (written.ec == std::errc() && read.ec == std::errc() && static_cast<float>(shortest) == v)
-        return shortest;
-    return v;
-}
-
 DataValue Floats(std::initializer_list<float> values)
 {
     DataValue list = DataValue::MakeList();
     for (float v : values)
-        list.Append(Legible(v));
+        list.Append(ShortestDecimal(v));
     return list;
 }
 
@@ -377,7 +366,7 @@ DataValue WriteValue(const FieldType& type, const void* address, ValueNamer& nam
     case FieldKind::Int:
         return *static_cast<const int*>(address);
     case FieldKind::Float:
-        return Legible(*static_cast<const float*>(address));
+        return ShortestDecimal(*static_cast<const float*>(address));
     case FieldKind::Double:
         return *static_cast<const double*>(address);
     case FieldKind::String:

@@ -1,6 +1,7 @@
 #include "platform/input/InputTrack.h"
 
 #include "platform/input/KeyNames.h"
+#include "platform/math/FloatText.h"
 
 #include <charconv>
 #include <cmath>
@@ -126,18 +127,6 @@ std::string ReadEntry(const Json& entry, std::int64_t previousFrame, InputEvent&
     return {};
 }
 
-// The shortest decimal that reads back as exactly `v`, so that recorded tracks stay legible.
-double Legible(float v)
-{
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, v);
-    double shortest = 0.0;
-    auto read = std::from_chars(text, written.ptr, shortest);
-    if (written.ec == std::errc() && read.ec == std::errc() && static_cast<float>(shortest) == v)
-        return shortest;
-    return v;
-}
-
 OrderedJson WriteEntry(const InputEvent& event)
 {
     OrderedJson entry;
@@ -147,7 +136,7 @@ OrderedJson WriteEntry(const InputEvent& event)
     if (IsKey(event.type))
         entry["key"] = event.key;
     else
-        entry[std::string(PayloadField(event.type))] = {Legible(event.value.x), Legible(event.value.y)};
+        entry[std::string(PayloadField(event.type))] = {ShortestDecimal(event.value.x), ShortestDecimal(event.value.y)};
     return entry;
 }
 
