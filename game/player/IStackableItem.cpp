@@ -1,0 +1,13 @@
+#include "game/player/IStackableItem.h"
+
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+TL_REGISTER(IStackableItem)
+{
+    type.Base<tl::Behaviour>();
+}
+
+} // namespace tg

@@ -1,0 +1,13 @@
+#include "game/player/IZone.h"
+
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+TL_REGISTER(IZone)
+{
+    type.Base<tl::Behaviour>();
+}
+
+} // namespace tg
