@@ -11,6 +11,8 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
     LoadedSettings loaded = LoadSettings(dataFolder / DataFiles::Settings, environment);
     if (options.adSeed)
         loaded.adSimulation.seed = *options.adSeed;
+    if (options.debugKeys)
+        loaded.services.debug.debugKeys = *options.debugKeys;
     Log::Info(DescribeSettings(loaded.services));
 
     const StoreOptions store{options.durableWrites, nullptr};
@@ -24,6 +26,36 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
     services.haptics = std::make_unique<DesktopHaptics>();
     services.adMediation = std::make_unique<SimulatedAdNetwork>(loaded.adSimulation);
     return services;
+}
+
+namespace
+{
+
+// The services as game code sees them, owning the implementations behind the interfaces.
+class OwnedServices final : public GameServices
+{
+public:
+    explicit OwnedServices(Services services) : m_Services(std::move(services))
+    {
+        preferences = m_Services.preferences.get();
+        saveFile = m_Services.saveFile.get();
+        analytics = m_Services.analytics.get();
+        haptics = m_Services.haptics.get();
+        adMediation = m_Services.adMediation.get();
+        settings = m_Services.settings;
+    }
+
+private:
+    Services m_Services;
+};
+
+} // namespace
+
+GameServices& InstallServices(World& world, Services services)
+{
+    if (GameServices::Of(world) != nullptr)
+        Log::Warning("InstallServices: the world already has services; game code now finds the new ones");
+    return world.AddSystemAs<GameServices, OwnedServices>(std::move(services));
 }
 
 } // namespace tl

@@ -6,6 +6,7 @@
 #include "engine/services/SettingsFile.h"
 #include "engine/stores/FilePreferences.h"
 #include "engine/stores/JsonSaveFile.h"
+#include "platform/services/GameServices.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,8 @@ struct ServiceOptions
     std::optional<uint64_t> adSeed;
     /// Where the keys and ids come from; the process environment when empty.
     Environment environment;
+    /// The command line's say on the debug keys (`--debug-keys`), over the file and the environment.
+    std::optional<bool> debugKeys;
 };
 
 /// The real outside services on one data folder. The game sees them through their interfaces; the
@@ -50,5 +53,9 @@ struct Services
 /// file and the environment, opens the preferences store (reading it at once), sets up the save file,
 /// and logs which keys are set (never their values).
 Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOptions& options = {});
+
+/// Hands `services` to `world` for its game code (GameServices::Of); the world keeps them until it
+/// goes, after its last object. Install once per world, before the first scene loads.
+GameServices& InstallServices(World& world, Services services);
 
 } // namespace tl

@@ -72,6 +72,18 @@ public:
         out = value.get<std::string>();
     }
 
+    void Flag(const json& section, const std::string& path, const char* field, bool& out)
+    {
+        if (!section.contains(field))
+            return;
+        if (!section[field].is_boolean())
+        {
+            Warn(fmt::format("{}.{} is not true or false; ignored", path, field));
+            return;
+        }
+        out = section[field].get<bool>();
+    }
+
     void Number(const json& section, const std::string& path, const char* field, double& out)
     {
         if (!section.contains(field))
@@ -205,7 +217,11 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
     reader.Text(analytics, "analytics", "launchKey", LaunchKeyRule, secret);
     out.services.analytics.launchKey = Secret(std::exchange(secret, {}));
     reader.Unknown(analytics, "analytics", {"gameKey", "secretKey", "launchKey"});
-    reader.Unknown(root, "", {"ads", "analytics"});
+
+    const json& debug = reader.Object(root, "", "debug");
+    reader.Flag(debug, "debug", "keys", out.services.debug.debugKeys);
+    reader.Unknown(debug, "debug", {"keys"});
+    reader.Unknown(root, "", {"ads", "analytics", "debug"});
 }
 
 void Override(const Environment& environment, const char* name, const Rule& rule, std::string& out)
@@ -226,6 +242,19 @@ void Override(const Environment& environment, const char* name, const Rule& rule
     std::string value = out.Reveal();
     Override(environment, name, rule, value);
     out = Secret(std::move(value));
+}
+
+void OverrideFlag(const Environment& environment, const char* name, bool& out)
+{
+    const std::optional<std::string> value = environment(name);
+    if (!value)
+        return;
+    if (*value == "1" || *value == "true")
+        out = true;
+    else if (*value == "0" || *value == "false")
+        out = false;
+    else
+        Log::Warning(fmt::format("settings: {} is not 1, 0, true or false; ignored", name));
 }
 
 } // namespace
@@ -255,6 +284,7 @@ LoadedSettings LoadSettings(const std::filesystem::path& settingsFile, const Env
     Override(environment, v::AnalyticsGameKey, AnyKeyRule, analytics.gameKey);
     Override(environment, v::AnalyticsSecretKey, AnyKeyRule, analytics.secretKey);
     Override(environment, v::LaunchAnalyticsKey, LaunchKeyRule, analytics.launchKey);
+    OverrideFlag(environment, v::DebugKeys, settings.services.debug.debugKeys);
     return settings;
 }
 
@@ -264,11 +294,11 @@ std::string DescribeSettings(const ServiceSettings& settings)
     const AdSettings& ads = settings.ads;
     const AnalyticsSettings& analytics = settings.analytics;
     return fmt::format("settings: ad SDK key {}, rewarded unit {}, interstitial unit {}, banner unit {}; "
-                       "analytics game key {}, secret key {}, launch key {}",
+                       "analytics game key {}, secret key {}, launch key {}; debug keys {}",
                        set(ads.sdkKey.IsSet()), set(!ads.rewardedAdUnitId.empty()),
                        set(!ads.interstitialAdUnitId.empty()), set(!ads.bannerAdUnitId.empty()),
                        set(analytics.gameKey.IsSet()), set(analytics.secretKey.IsSet()),
-                       set(analytics.launchKey.IsSet()));
+                       set(analytics.launchKey.IsSet()), settings.debug.debugKeys ? "on" : "off");
 }
 
 } // namespace tl

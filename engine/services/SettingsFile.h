@@ -22,6 +22,8 @@ inline constexpr const char* BannerAdUnitId = "TIMBERLOOP_AD_BANNER_UNIT_ID";
 inline constexpr const char* AnalyticsGameKey = "TIMBERLOOP_ANALYTICS_GAME_KEY";
 inline constexpr const char* AnalyticsSecretKey = "TIMBERLOOP_ANALYTICS_SECRET_KEY";
 inline constexpr const char* LaunchAnalyticsKey = "TIMBERLOOP_LAUNCH_ANALYTICS_KEY";
+/// "1" or "true" turns the debug keys on, "0" or "false" off.
+inline constexpr const char* DebugKeys = "TIMBERLOOP_DEBUG_KEYS";
 } // namespace SettingsVariables
 
 /// Reads one environment variable; nothing when unset or empty.

@@ -45,11 +45,19 @@ struct AnalyticsSettings
     Secret launchKey; ///< 20 capital letters and digits.
 };
 
+/// Switches for developers. Off in a player's build unless set on purpose.
+struct DebugSettings
+{
+    /// The wallet's debug keys (C: 100 coins, X: erase every preference) and its cheat button work.
+    bool debugKeys = false;
+};
+
 /// Configuration of the outside services, from the settings file and the environment.
 struct ServiceSettings
 {
     AdSettings ads;
     AnalyticsSettings analytics;
+    DebugSettings debug;
 };
 
 } // namespace tl

@@ -1,6 +1,8 @@
 #include "engine/services/Services.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
@@ -68,11 +70,62 @@ TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)
 {
     WriteFileBytes(m_Data / DataFiles::Settings, R"({"ads": {"simulation": {"fillRate": 0.5, "seed": 3}}})");
     Services fromFile = CreateServices(
-        m_Data.Path(), {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }});
+        m_Data.Path(),
+        {true, std::nullopt, [](const char*) { return std::optional<std::string>(); }, std::nullopt});
     EXPECT_EQ(fromFile.adMediation->GetSettings().fillRate, 0.5);
     EXPECT_EQ(fromFile.adMediation->GetSettings().seed, 3u);
-    Services seeded = CreateServices(m_Data.Path(), {true, 17, {}});
+    Services seeded = CreateServices(m_Data.Path(), {true, 17, {}, std::nullopt});
     EXPECT_EQ(seeded.adMediation->GetSettings().seed, 17u);
+}
+
+TEST_F(ServicesTest, TheCommandLineHasTheLastSayOnTheDebugKeys)
+{
+    WriteFileBytes(m_Data / DataFiles::Settings, R"({"debug": {"keys": true}})");
+    auto variable = [](const char* name)
+    {
+        return std::string_view(name) == SettingsVariables::DebugKeys ? std::optional<std::string>("1")
+                                                                      : std::optional<std::string>();
+    };
+    EXPECT_TRUE(
+        CreateServices(m_Data.Path(), {true, std::nullopt, variable, std::nullopt}).settings.debug.debugKeys);
+    EXPECT_FALSE(
+        CreateServices(m_Data.Path(), {true, std::nullopt, variable, false}).settings.debug.debugKeys);
+    std::filesystem::remove(m_Data / DataFiles::Settings);
+    auto none = [](const char*) { return std::optional<std::string>(); };
+    EXPECT_TRUE(CreateServices(m_Data.Path(), {true, std::nullopt, none, true}).settings.debug.debugKeys);
+}
+
+// Game code finds the installed services through the world, and they outlive every object of it: a
+// component's last step can still write its save.
+TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObjects)
+{
+    struct SavesOnDestroy : Behaviour
+    {
+        void OnDestroy() override
+        {
+            GameServices* services = GameServices::Current();
+            ASSERT_NE(services, nullptr);
+            services->saveFile->SetInt("Saved", 7, SaveLocation::File);
+        }
+    };
+    {
+        World world;
+        EXPECT_EQ(GameServices::Of(world), nullptr);
+        Services services = CreateServices(m_Data.Path(), {false, std::nullopt, {}, true});
+        SaveFile* saveFile = services.saveFile.get();
+        GameServices& installed = InstallServices(world, std::move(services));
+        EXPECT_EQ(GameServices::Of(world), &installed);
+        EXPECT_EQ(GameServices::Current(), &installed);
+        EXPECT_EQ(installed.saveFile, saveFile);
+        EXPECT_NE(installed.preferences, nullptr);
+        EXPECT_NE(installed.analytics, nullptr);
+        EXPECT_NE(installed.haptics, nullptr);
+        EXPECT_NE(installed.adMediation, nullptr);
+        EXPECT_TRUE(installed.settings.debug.debugKeys);
+        world.CreateGameObject("saver").AddComponent<SavesOnDestroy>();
+    }
+    EXPECT_EQ(GameServices::Current(), nullptr);
+    EXPECT_EQ(CreateServices(m_Data.Path()).saveFile->GetInt("Saved", SaveLocation::File), 7);
 }
 
 // Keys set in the real environment go through every service that uses them and never reach the log

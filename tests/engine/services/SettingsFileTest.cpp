@@ -150,6 +150,45 @@ TEST_F(SettingsFileTest, InvalidJsonGivesItsPositionButNotItsText)
     EXPECT_FALSE(LogMentions(key.substr(0, 12)));
 }
 
+TEST_F(SettingsFileTest, DebugKeysAreOffUnlessTheFileOrTheEnvironmentTurnsThemOn)
+{
+    struct Case
+    {
+        const char* file;     // settings.json, or null for none
+        const char* variable; // TIMBERLOOP_DEBUG_KEYS, or null for unset
+        bool expected;
+        const char* warning; // a warning the load must log, or null for none
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false, nullptr},
+        {R"({"debug": {"keys": true}})", nullptr, true, nullptr},
+        {R"({"debug": {"keys": false}})", "1", true, nullptr},
+        {R"({"debug": {"keys": true}})", "false", false, nullptr},
+        {nullptr, "true", true, nullptr},
+        {R"({"debug": {"keys": true}})", "yes", true, "TIMBERLOOP_DEBUG_KEYS is not 1, 0, true or false"},
+        {R"({"debug": {"keys": 1}})", nullptr, false, "debug.keys is not true or false"},
+        {R"({"debug": {"key": true}})", nullptr, false, "unknown setting debug.key"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file ? c.file : "no file") + " / " + (c.variable ? c.variable : "unset"));
+        Log::Clear();
+        std::filesystem::remove(File());
+        if (c.file != nullptr)
+            WriteFileBytes(File(), c.file);
+        m_Env.clear();
+        if (c.variable != nullptr)
+            m_Env[SettingsVariables::DebugKeys] = c.variable;
+
+        const LoadedSettings settings = LoadSettings(File(), Env());
+        EXPECT_EQ(settings.services.debug.debugKeys, c.expected);
+        if (c.warning != nullptr)
+            EXPECT_TRUE(Log::Contains(c.warning, LogLevel::Warning));
+        else
+            EXPECT_TRUE(Log::Entries().empty());
+    }
+}
+
 TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
 {
     ServiceSettings settings;
@@ -159,6 +198,7 @@ TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
     EXPECT_NE(text.find("ad SDK key set"), std::string::npos) << text;
     EXPECT_NE(text.find("banner unit set"), std::string::npos) << text;
     EXPECT_NE(text.find("launch key not set"), std::string::npos) << text;
+    EXPECT_NE(text.find("debug keys off"), std::string::npos) << text;
     EXPECT_EQ(text.find(settings.ads.sdkKey.Reveal()), std::string::npos);
 }
 

@@ -1,0 +1,26 @@
+#include "game/core/Currencies.h"
+
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+std::string_view CurrencyName(Currencies currency)
+{
+    switch (currency)
+    {
+    case Currencies::COINS:
+        return "COINS";
+    case Currencies::SURFBOARD:
+        return "SURFBOARD";
+    }
+    return {};
+}
+
+namespace
+{
+[[maybe_unused]] const tl::EnumInfo& g_CurrenciesEnum = tl::RegisterEnum<Currencies>(
+    "Currencies", {{"COINS", Currencies::COINS}, {"SURFBOARD", Currencies::SURFBOARD}});
+}
+
+} // namespace tg

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+namespace tg
+{
+
+class CurrencyManager;
+class DBManager;
+class UpgradeManager;
+
+/// The service registry of a level scene: it owns the scene's save store, wallet and upgrade
+/// manager and initialises them, in that order, when it is created — before any other component of
+/// its scene is created or enabled (its type runs first in a scene load).
+class GameSDK : public tl::Behaviour
+{
+public:
+    /// The registered registry: the first live one.
+    inline static tl::Ref<GameSDK> Instance;
+
+    /// Initialises the save store, then the wallet, then the upgrade manager. Not guarded against a
+    /// second call.
+    void Init();
+
+    tg::CurrencyManager* CurrencyManager() const { return m_CurrencyManager.Get(); }
+    tg::UpgradeManager* UpgradeManager() const { return m_UpgradeManager.Get(); }
+    tg::DBManager* DBManager() const { return m_DBManager.Get(); }
+
+    void OnCreate() override;
+
+    /// Set in the level scenes: initialise the services as soon as the registry is created.
+    bool m_InitOnAwake = false;
+    tl::Ref<tg::CurrencyManager> m_CurrencyManager;
+    tl::Ref<tg::UpgradeManager> m_UpgradeManager;
+    tl::Ref<tg::DBManager> m_DBManager;
+};
+
+/// How early the registry runs its creation step in a scene load: before everything else.
+inline constexpr int GameSDKExecutionOrder = -1000;
+
+} // namespace tg
