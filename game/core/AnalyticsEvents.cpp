@@ -1,0 +1,72 @@
+#include "game/core/AnalyticsEvents.h"
+
+#include "game/core/GameAnalytics.h"
+#include "platform/core/GameObject.h"
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+using namespace tl;
+
+void AnalyticsEvents::OnCreate()
+{
+    // The first live instance wins; a destroyed one counts as absent.
+    if (!Instance)
+        Instance = this;
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_ONBOARDING(std::string_view tutorialID)
+{
+    GameAnalytics::Progression(ProgressionStatus::Complete, "Tutorial_" + std::string(tutorialID));
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_MapBlockUnlock(std::string_view zoneID)
+{
+    GameAnalytics::Progression(ProgressionStatus::Complete, "Zone_ " + std::string(zoneID));
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_HelperUnlocked(std::string_view helperID)
+{
+    GameAnalytics::Progression(ProgressionStatus::Complete, "Helper_" + std::string(helperID));
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_Upgrades(std::string_view upgradeID, int level)
+{
+    GameAnalytics::Design(FormatUpgradeLevel(upgradeID, level));
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_CHESTOPEN()
+{
+    GameAnalytics::Progression(ProgressionStatus::Start, "Chest_Opened");
+}
+
+void AnalyticsEvents::FireAnalyticsEvent_CHESTComplete()
+{
+    GameAnalytics::Progression(ProgressionStatus::Complete, "Chest_Opened");
+}
+
+void AnalyticsEvents::FireAnalyticsEventRewardVideo(std::string_view id)
+{
+    GameAnalytics::Progression(ProgressionStatus::Complete, "rv_clicked_" + std::string(id));
+}
+
+std::string AnalyticsEvents::FormatUpgradeLevel(std::string_view upgradeName, long level)
+{
+    // At least three digits; a minus sign goes before the padding ("-005").
+    const unsigned long long magnitude =
+        level < 0 ? 0ULL - static_cast<unsigned long long>(level) : static_cast<unsigned long long>(level);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return "upgrade_" + std::string(upgradeName) + (level < 0 ? "-" : "") + digits;
+}
+
+TL_REGISTER(AnalyticsEvents)
+{
+    type.Base<Behaviour>()
+        .Operation("FireAnalyticsEvent_CHESTOPEN", &AnalyticsEvents::FireAnalyticsEvent_CHESTOPEN)
+        .Operation("FireAnalyticsEvent_CHESTComplete", &AnalyticsEvents::FireAnalyticsEvent_CHESTComplete);
+}
+
+} // namespace tg

@@ -1,0 +1,152 @@
+#include "game/core/CameraManager.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/data/Reflection.h"
+#include "platform/media/Camera.h"
+#include "platform/vcam/VirtualCamera.h"
+
+namespace tg
+{
+
+using namespace tl;
+
+std::string_view CamerasName(Cameras camera)
+{
+    switch (camera)
+    {
+    case Cameras::DefaultCamera:
+        return "DefaultCamera";
+    case Cameras::ShaperCamera:
+        return "ShaperCamera";
+    case Cameras::PainterCamera:
+        return "PainterCamera";
+    case Cameras::PortalCamera:
+        return "PortalCamera";
+    case Cameras::PlankCamera:
+        return "PlankCamera";
+    case Cameras::StoolCamera:
+        return "StoolCamera";
+    case Cameras::ChairCamera:
+        return "ChairCamera";
+    case Cameras::TableCamera:
+        return "TableCamera";
+    case Cameras::HelperUpgradeCamera:
+        return "HelperUpgradeCamera";
+    }
+    return {};
+}
+
+namespace
+{
+void SetLive(const Ref<VirtualCamera>& vcam, bool live)
+{
+    if (vcam)
+        vcam->GetGameObject().SetActive(live);
+}
+} // namespace
+
+void CameraManager::OnCreate()
+{
+    // The first live instance wins; a destroyed one counts as absent.
+    if (!Instance)
+        Instance = this;
+}
+
+void CameraManager::OnStart()
+{
+    BuildMap();
+}
+
+// Before the first frame, or at the first switch if another component asks earlier.
+void CameraManager::BuildMap()
+{
+    if (m_MapBuilt)
+        return;
+    m_MapBuilt = true;
+    for (const Config& config : m_Configs)
+    {
+        if (!m_CameraToConfigDict.emplace(config.Camera, config).second)
+        {
+            Log::Error("CameraManager on ", GetGameObject().GetName(), ": m_Configs has two configs for ",
+                       CamerasName(config.Camera), "; the first is used");
+            continue;
+        }
+        if (config.Camera == Cameras::DefaultCamera)
+            m_DefaultCameraConfig = config;
+    }
+    if (!m_DefaultCameraConfig.VCam)
+        Log::Error("CameraManager on ", GetGameObject().GetName(),
+                   ": m_Configs has no DefaultCamera with a VCam");
+    m_CurrentCameraConfig = m_DefaultCameraConfig;
+}
+
+void CameraManager::SwitchCameraPermanent(Cameras camera)
+{
+    BuildMap();
+    if (const Config* next = Lookup(camera, "SwitchCameraPermanent"))
+        MakeLive(*next);
+}
+
+void CameraManager::SwitchCameraTemporary(Cameras camera, float switchBackAfter)
+{
+    BuildMap();
+    const Config* next = Lookup(camera, "SwitchCameraTemporary");
+    if (next == nullptr)
+        return;
+    const Config previous = m_CurrentCameraConfig;
+    MakeLive(*next);
+    StartRoutine(SwitchBackAfter(previous, switchBackAfter));
+}
+
+Routine CameraManager::SwitchBackAfter(Config target, float seconds)
+{
+    co_await WaitRealtime(seconds);
+    MakeLive(target);
+}
+
+void CameraManager::MakeLive(const Config& next)
+{
+    SetLive(next.VCam, true);
+    if (m_CurrentCameraConfig.VCam != next.VCam)
+        SetLive(m_CurrentCameraConfig.VCam, false);
+    m_CurrentCameraConfig = next;
+}
+
+const CameraManager::Config* CameraManager::Lookup(Cameras camera, const char* operation)
+{
+    auto it = m_CameraToConfigDict.find(camera);
+    if (it == m_CameraToConfigDict.end() || !it->second.VCam)
+    {
+        Log::Error("CameraManager on ", GetGameObject().GetName(), ": ", operation, " to ",
+                   CamerasName(camera), ", which has no config with a VCam in m_Configs");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+namespace
+{
+[[maybe_unused]] const EnumInfo& g_CamerasEnum =
+    RegisterEnum<Cameras>("Cameras", {{"DefaultCamera", Cameras::DefaultCamera},
+                                      {"ShaperCamera", Cameras::ShaperCamera},
+                                      {"PainterCamera", Cameras::PainterCamera},
+                                      {"PortalCamera", Cameras::PortalCamera},
+                                      {"PlankCamera", Cameras::PlankCamera},
+                                      {"StoolCamera", Cameras::StoolCamera},
+                                      {"ChairCamera", Cameras::ChairCamera},
+                                      {"TableCamera", Cameras::TableCamera},
+                                      {"HelperUpgradeCamera", Cameras::HelperUpgradeCamera}});
+} // namespace
+
+TL_REGISTER(CameraManager)
+{
+    RecordBuilder<CameraManager::Config>()
+        .Field("VCam", &CameraManager::Config::VCam)
+        .Field("Camera", &CameraManager::Config::Camera);
+    type.Base<Behaviour>()
+        .Field("MainCamera", &CameraManager::MainCamera)
+        .Field("m_Configs", &CameraManager::m_Configs);
+}
+
+} // namespace tg

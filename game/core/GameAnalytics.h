@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/services/Analytics.h"
+
+#include <string_view>
+
+namespace tg
+{
+
+/// The analytics service of the current world, for the game's event senders. Without a world or a
+/// service the event is dropped.
+namespace GameAnalytics
+{
+
+void Progression(tl::ProgressionStatus status, std::string_view name);
+void Design(std::string_view name);
+
+} // namespace GameAnalytics
+} // namespace tg

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace tl
+{
+class GameObject;
+class Image;
+} // namespace tl
+
+namespace tg
+{
+
+/// The settings panel: opens and closes with a scale tween, and switches sound and haptics on and
+/// off in the preferences store ("Sound", "Haptic"), showing each switch's sprite. Its operations are
+/// bound to the panel's buttons.
+class MainMenuManager : public tl::Behaviour
+{
+public:
+    /// Seconds the panel takes to open or close.
+    static constexpr float kPanelTweenSeconds = 0.3f;
+
+    /// Opens the panel unless it is open: from scale zero to one with back-out easing.
+    void SettingsButton();
+    /// Closes the panel if it is open: to scale zero with back-in easing, then hides it.
+    void CloseButton();
+    /// Turns sound off (stopping every sound) when it is on, on when it is off.
+    void SoundButton();
+    /// Turns haptics off when they are on, on when they are off.
+    void HapticButton();
+
+    void OnStart() override;
+
+    tl::Ref<tl::GameObject> settingsPanel;
+    bool isSettingsPanelOpen = false;
+    tl::Ref<tl::Image> soundButton;
+    std::string soundOnSPrite;
+    std::string soundOffSprite;
+    tl::Ref<tl::Image> hapticButton;
+    std::string hapticOnSprite;
+    std::string hapticOffSprite;
+
+private:
+    void ShowSprite(const tl::Ref<tl::Image>& button, const std::string& sprite);
+    /// Ends a panel tween still under way, so that an open never meets a late close's hide.
+    void KillPanelTweens();
+};
+
+} // namespace tg
