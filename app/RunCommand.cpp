@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "engine/bullet/BulletPhysics.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ int RunCommand(const RunOptions& options)
 
     World world;
     world.GetRandom().SetSeed(options.common.seed);
+    InstallBulletPhysics(world);
 
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())

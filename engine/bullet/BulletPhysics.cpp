@@ -7,7 +7,7 @@ namespace tl
 
 PhysicsWorld& InstallBulletPhysics(World& world)
 {
-    if (PhysicsWorld* installed = world.GetSystem<PhysicsWorld>())
+    if (auto* installed = world.GetSystem<PhysicsWorld>())
         return *installed;
     return world.AddSystemAs<PhysicsWorld, BulletPhysicsWorld>(world);
 }

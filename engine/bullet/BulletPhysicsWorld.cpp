@@ -246,6 +246,7 @@ void BulletPhysicsWorld::CollisionMatrixChanged()
         {
             UpdateOwner(*entry);
             m_Dynamics->refreshBroadphaseProxy(entry->object.get());
+            Wake(*entry);
         }
 }
 
@@ -278,6 +279,7 @@ void BulletPhysicsWorld::Detach(ColliderEntry& entry)
     {
         m_Dynamics->removeCollisionObject(entry.object.get());
         entry.object.reset();
+        entry.woken = false;
     }
     if (BodyEntry* body = std::exchange(entry.body, nullptr))
     {
@@ -309,12 +311,34 @@ void BulletPhysicsWorld::BuildOwnObject(ColliderEntry& entry)
     object->setCollisionFlags(flags);
     object->setFriction(collider.GetFriction());
     object->setRestitution(collider.GetBounciness());
-    // A trigger looks at sleeping bodies too; a static solid only wakes up for moving ones.
-    object->forceActivationState(collider.IsTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // One carried by a body moves with it every step. A static one sleeps but for the step after it
+    // is placed: Bullet skips pairs of two sleepers and keeps their last contacts, which stay true
+    // while neither moves.
+    if (entry.body != nullptr)
+        object->forceActivationState(DISABLE_DEACTIVATION);
     entry.object = std::move(object);
     entry.object->setWorldTransform(OwnObjectPose(entry));
     UpdateOwner(entry);
     m_Dynamics->addCollisionObject(entry.object.get());
+    Wake(entry);
+}
+
+void BulletPhysicsWorld::Wake(ColliderEntry& entry)
+{
+    if (entry.body != nullptr)
+        return;
+    entry.object->forceActivationState(ACTIVE_TAG);
+    entry.woken = true;
+}
+
+void BulletPhysicsWorld::LetStaticObjectsSleep()
+{
+    for (auto& entry : m_Colliders)
+        if (entry->woken)
+        {
+            entry->object->forceActivationState(ISLAND_SLEEPING);
+            entry->woken = false;
+        }
 }
 
 btTransform BulletPhysicsWorld::OwnObjectPose(const ColliderEntry& entry) const
@@ -493,9 +517,9 @@ void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
 
 void BulletPhysicsWorld::SyncBodies()
 {
-    for (size_t i = 0; i < m_Bodies.size(); ++i)
+    for (auto& owned : m_Bodies)
     {
-        BodyEntry& entry = *m_Bodies[i];
+        BodyEntry& entry = *owned;
         const Transform& transform = entry.rigidbody->GetTransform();
 
         bool relayered = false;
@@ -543,9 +567,9 @@ void BulletPhysicsWorld::SyncBodies()
 
 void BulletPhysicsWorld::SyncOwnObjects()
 {
-    for (size_t i = 0; i < m_Colliders.size(); ++i)
+    for (auto& owned : m_Colliders)
     {
-        ColliderEntry& entry = *m_Colliders[i];
+        ColliderEntry& entry = *owned;
         if (!entry.object)
             continue;
         const Collider& collider = *entry.collider;
@@ -555,6 +579,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             entry.layer = layer;
             UpdateOwner(entry);
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
+            Wake(entry);
         }
         const uint64_t version = collider.GetTransform().GetWorldVersion();
         const bool riding =
@@ -575,6 +600,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
         else
             m_Dynamics->updateSingleAabb(entry.object.get());
+        Wake(entry);
     }
 }
 
@@ -591,6 +617,7 @@ void BulletPhysicsWorld::FixedStep(float fixedDt)
     SyncTransforms();
     m_SinceStep -= fixedDt;
     m_Dynamics->stepSimulation(fixedDt, 0);
+    LetStaticObjectsSleep();
     WriteBack();
     UpdateTriggers();
 }
@@ -602,7 +629,7 @@ void BulletPhysicsWorld::WriteBack()
         Transform& transform = entry.rigidbody->GetTransform();
         transform.SetPositionAndRotation(FromBt(entry.current.getOrigin()),
                                          FromBt(entry.current.getRotation()));
-        entry.version = transform.GetWorldVersion();
+        entry.NoteShown();
         entry.shownStale = false;
     };
     for (auto& owned : m_Bodies)
@@ -623,6 +650,12 @@ void BulletPhysicsWorld::WriteBack()
         entry.current = entry.Frame();
         if (!interpolated)
             show(entry);
+        // Its triggers go along now, so that queries until the next step find them with it.
+        for (ColliderEntry* trigger : entry.triggers)
+        {
+            trigger->object->setWorldTransform(OwnObjectPose(*trigger));
+            m_Dynamics->updateSingleAabb(trigger->object.get());
+        }
     }
 }
 
@@ -648,7 +681,7 @@ void BulletPhysicsWorld::ShowInterpolated(float alpha)
         const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
         Transform& transform = entry.rigidbody->GetTransform();
         transform.SetPositionAndRotation(FromBt(position), FromBt(rotation));
-        entry.version = transform.GetWorldVersion();
+        entry.NoteShown();
         entry.shownStale = !still && alpha < 1.0f;
     }
 }
@@ -778,6 +811,14 @@ void BodyEntry::WakeUp()
 void BodyEntry::SettingsChanged()
 {
     world->RebuildBody(*this);
+}
+
+void BodyEntry::NoteShown()
+{
+    version = rigidbody->GetTransform().GetWorldVersion();
+    // Its colliders moved with it, not against it.
+    for (ColliderEntry* solid : solids)
+        solid->version = solid->collider->GetTransform().GetWorldVersion();
 }
 
 void BodyEntry::ClampSpin()

@@ -55,6 +55,7 @@ struct ColliderEntry : Owner
     ColliderShape built;  ///< The scaled shape `shape` was made from.
     btTransform local;    ///< Compound child: placement in the body's Transform frame.
     uint64_t version = 0; ///< Transform world version last looked at.
+    bool woken = false;   ///< A static object awake for one step after it was placed.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -81,6 +82,8 @@ struct BodyEntry : Owner, PhysicsBody
     /// The simulated pose of the Rigidbody's Transform frame.
     btTransform Frame() const { return body->getWorldTransform() * principal.inverse(); }
     void ClampSpin();
+    /// The simulation has just written the Transform: that is no move to follow.
+    void NoteShown();
 
     BulletPhysicsWorld* world;
     Rigidbody* rigidbody;
@@ -203,6 +206,8 @@ private:
     bool SolidsChanged(const bullet::BodyEntry& body) const;
     void SyncBodies();
     void SyncOwnObjects();
+    void Wake(bullet::ColliderEntry& entry);
+    void LetStaticObjectsSleep();
     void Teleport(bullet::BodyEntry& body, const btTransform& frame);
     void WriteBack();
     void ShowInterpolated(float alpha);
@@ -237,6 +242,9 @@ private:
     std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash> m_Pairs;
     uint64_t m_Step = 0;
     uint64_t m_NextPairSerial = 0;
+    std::vector<bullet::TriggerMessage> m_Enters;
+    std::vector<bullet::TriggerMessage> m_Stays;
+    std::vector<bullet::TriggerMessage> m_Exits;
 
     double m_SinceStep = 0.0; ///< Game time past the last fixed step, as the clock counts it.
 };

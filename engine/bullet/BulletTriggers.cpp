@@ -86,9 +86,13 @@ TriggerMessage BulletPhysicsWorld::MessageFor(TriggerEvent event, const PairKey&
 void BulletPhysicsWorld::UpdateTriggers()
 {
     ++m_Step;
-    std::vector<TriggerMessage> enters;
-    std::vector<TriggerMessage> stays;
-    std::vector<TriggerMessage> exits;
+    // Kept from step to step so that their storage is reused; nothing below runs this again.
+    std::vector<TriggerMessage>& enters = m_Enters;
+    std::vector<TriggerMessage>& stays = m_Stays;
+    std::vector<TriggerMessage>& exits = m_Exits;
+    enters.clear();
+    stays.clear();
+    exits.clear();
 
     // The narrow phase of this step has left a manifold for every close pair; a point at or below
     // zero distance means the shapes overlap.
@@ -147,6 +151,10 @@ void BulletPhysicsWorld::UpdateTriggers()
         Send(message);
     for (const TriggerMessage& message : stays)
         Send(message);
+    // Let go of the colliders and objects the messages held.
+    enters.clear();
+    stays.clear();
+    exits.clear();
 }
 
 std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry& entry)

@@ -107,10 +107,9 @@ Bounds Collider::GetBounds() const
     {
     case ColliderShapeKind::Box:
     {
-        const Vector3 axes[3] = {rotation * Vector3::Right(), rotation * Vector3::Up(),
-                                 rotation * Vector3::Forward()};
-        for (int i = 0; i < 3; ++i)
-            extents += Abs(axes[i]) * shape.halfExtents[i];
+        extents = Abs(rotation * Vector3::Right()) * shape.halfExtents.x +
+                  Abs(rotation * Vector3::Up()) * shape.halfExtents.y +
+                  Abs(rotation * Vector3::Forward()) * shape.halfExtents.z;
         break;
     }
     case ColliderShapeKind::Sphere:
@@ -129,7 +128,7 @@ Bounds Collider::GetBounds() const
 
 void Collider::OnEnable()
 {
-    PhysicsWorld* physics = GetGameObject().GetWorld().GetSystem<PhysicsWorld>();
+    auto* physics = GetGameObject().GetWorld().GetSystem<PhysicsWorld>();
     if (physics == nullptr)
     {
         static bool warned = false;

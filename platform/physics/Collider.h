@@ -24,6 +24,7 @@ class Rigidbody;
 class Collider : public Behaviour
 {
 public:
+    /// A trigger reports overlaps and blocks nothing. [Default: false]
     bool IsTrigger() const { return m_IsTrigger; }
     void SetTrigger(bool trigger);
     /// Centre of the shape in the object's own units, from its origin.
@@ -48,7 +49,9 @@ public:
     /// World-space bounding box of the scaled shape at the Transform's placement.
     Bounds GetBounds() const;
 
+    /// Joins the physics world (its body's, or static).
     void OnEnable() final;
+    /// Leaves it: every trigger pair it is in ends at once, with its exit messages.
     void OnDisable() final;
 
     /// Registers the designer fields with the reflection; called once, by TL_REGISTER.

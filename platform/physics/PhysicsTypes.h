@@ -98,11 +98,14 @@ struct Bounds
     Vector3 max;
 
     Vector3 Centre() const { return (min + max) * 0.5f; }
+    /// Edge lengths along the world axes.
     Vector3 Size() const { return max - min; }
+    /// True for a point inside or on the box.
     bool Contains(const Vector3& p) const
     {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
     }
+    /// True when the boxes overlap or touch.
     bool Intersects(const Bounds& o) const
     {
         return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&

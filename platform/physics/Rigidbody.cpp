@@ -146,7 +146,7 @@ void Rigidbody::WakeUp()
 
 void Rigidbody::OnEnable()
 {
-    PhysicsWorld* physics = GetGameObject().GetWorld().GetSystem<PhysicsWorld>();
+    auto* physics = GetGameObject().GetWorld().GetSystem<PhysicsWorld>();
     if (physics == nullptr)
         return;
     m_Physics = physics;

@@ -50,10 +50,12 @@ public:
     /// Angular drag, the same for spin. [Default: 0.05, Limit: >= 0]
     float GetAngularDrag() const { return m_AngularDrag; }
     void SetAngularDrag(float drag);
+    /// Falls by the world's gravity. [Default: true]
     bool UsesGravity() const { return m_UseGravity; }
     void SetUseGravity(bool useGravity);
+    /// Moved by its Transform only, not by forces or contacts. A body becoming dynamic or kinematic
+    /// starts from rest. [Default: false]
     bool IsKinematic() const { return m_IsKinematic; }
-    /// A body becoming dynamic or kinematic starts from rest.
     void SetKinematic(bool kinematic);
     /// With interpolation the Transform shows the pose between the last two fixed steps every frame
     /// (one step behind, smooth); without, the pose of the last step. [Default: off]
@@ -91,7 +93,9 @@ public:
     /// The backend's handle while simulated; null otherwise.
     PhysicsBody* GetPhysicsBody() const { return m_Body; }
 
+    /// Starts the simulation of the body, taking in its colliders.
     void OnEnable() final;
+    /// Ends it; its colliders fall to a body further up, or become static.
     void OnDisable() final;
 
     /// Registers the designer fields with the reflection; called once, by TL_REGISTER.

@@ -5,6 +5,11 @@
 namespace tl::test
 {
 
+TL_REGISTER(TriggerLog)
+{
+    type.Base<Behaviour>();
+}
+
 int TriggerLog::Count(const std::string& kind) const
 {
     const std::string prefix = kind + ":";

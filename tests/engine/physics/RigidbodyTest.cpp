@@ -370,6 +370,25 @@ TEST(Rigidbody, InterpolationShowsThePoseBetweenTheLastTwoSteps)
     EXPECT_NEAR(smooth.GetTransform().GetPosition().x, smoothBody.GetPosition().x, 1e-6);
 }
 
+// A coin flying to the screen carries its trigger along with the simulation, which runs ahead of
+// the interpolated Transform.
+TEST(Rigidbody, TriggerOnAnInterpolatedBodyRidesWithTheSimulation)
+{
+    PhysicsScene s;
+    GameObject& coin = s.Ball("coin", Vector3::Zero(), 0.05f, false, true);
+    Rigidbody& body = *coin.GetComponent<Rigidbody>();
+    body.SetInterpolate(true);
+    body.SetUseGravity(false);
+    body.SetVelocity({10.0f, 0.0f, 0.0f});
+    s.w.RunFrames(20);
+    const Vector3 simulated = body.GetPosition();
+    ASSERT_GT(Vector3::Distance(simulated, coin.GetTransform().GetPosition()), 0.06f);
+    const std::vector<Collider*> found = s.physics.OverlapSphere(simulated, 0.005f);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front(), coin.GetComponent<Collider>());
+    EXPECT_TRUE(s.physics.OverlapSphere(coin.GetTransform().GetPosition(), 0.005f).empty());
+}
+
 TEST(Rigidbody, SleepingBodyStaysUntilWokenByAPush)
 {
     PhysicsScene s(0.02f);
