@@ -1,6 +1,7 @@
 #include "game/core/AnalyticsEvents.h"
 
 #include "game/core/GameAnalytics.h"
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 
@@ -11,9 +12,7 @@ using namespace tl;
 
 void AnalyticsEvents::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_ONBOARDING(std::string_view tutorialID)

@@ -1,6 +1,7 @@
 #include "game/core/AudioManager.h"
 
 #include "game/core/PlayerSettings.h"
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -41,9 +42,7 @@ std::string_view AudioTypeName(AudioType type)
 
 void AudioManager::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
     m_Dict.clear();
     for (const AudioConfig& config : m_AudioConfigs)
     {

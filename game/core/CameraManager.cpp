@@ -1,5 +1,6 @@
 #include "game/core/CameraManager.h"
 
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
@@ -48,9 +49,7 @@ void SetLive(const Ref<VirtualCamera>& vcam, bool live)
 
 void CameraManager::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
 }
 
 void CameraManager::OnStart()

@@ -1,5 +1,6 @@
 #include "game/core/CineCamShaker.h"
 
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
@@ -13,9 +14,7 @@ using namespace tl;
 
 void CineCamShaker::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
 }
 
 void CineCamShaker::OnStart()

@@ -1,6 +1,7 @@
 #include "game/core/HapticManager.h"
 
 #include "game/core/PlayerSettings.h"
+#include "game/core/SceneInstance.h"
 #include "platform/core/Time.h"
 #include "platform/data/Reflection.h"
 #include "platform/services/GameServices.h"
@@ -23,9 +24,7 @@ void PlayIfSupported(HapticType type)
 
 void HapticManager::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
     m_HapticTimer = 0.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/ParticlesManager.h"
 
+#include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -26,9 +27,7 @@ std::string_view ParticlesName(Particles particle)
 
 void ParticlesManager::OnCreate()
 {
-    // The first live instance wins; a destroyed one counts as absent.
-    if (!Instance)
-        Instance = this;
+    RegisterFirstInstance(Instance, *this);
 }
 
 void ParticlesManager::OnStart()
@@ -76,7 +75,9 @@ ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector
 
 Routine ParticlesManager::DestroyWhenDone(Ref<ParticleSystem> copy)
 {
-    co_await WaitUntil([copy] { return !copy || !copy->IsAlive(true); });
+    // g++ 12 destroys a capturing lambda made inside a co_await expression twice; a named one is safe.
+    const auto ended = [copy] { return !copy || !copy->IsAlive(true); };
+    co_await WaitUntil(ended);
     if (copy)
         Destroy(copy->GetGameObject());
 }
