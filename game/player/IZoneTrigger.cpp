@@ -1,5 +1,6 @@
 #include "game/player/IZoneTrigger.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 
 namespace tg

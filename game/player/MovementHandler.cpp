@@ -1,5 +1,6 @@
 #include "game/player/MovementHandler.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Reflection.h"

@@ -1,5 +1,6 @@
 #include "game/player/Wood.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Reflection.h"

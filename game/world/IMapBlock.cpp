@@ -1,5 +1,6 @@
 #include "game/world/IMapBlock.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 
 namespace tg
