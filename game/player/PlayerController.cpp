@@ -11,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
 #include "platform/input/Input.h"
-#include "platform/math/Mathf.h"
 #include "platform/media/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/tween/TransformTweens.h"

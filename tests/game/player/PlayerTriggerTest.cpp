@@ -2,6 +2,7 @@
 #include "game/wood/Machine.h"
 #include "platform/media/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/game/player/PlayerScene.h"
 
@@ -158,6 +159,17 @@ TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopens
     player.SetPlayerInMachine(machine);
     scene.World().RunFor(0.3);
 
+    // A log where the character is set down: touched on the way, it is picked up.
+    const Vector3 rest = machine.GetPlayerRestingPosition->GetPosition();
+    tl::GameObject& log = scene.World().Create("Dropped Log");
+    log.SetLayer(10);
+    log.GetTransform().SetPosition(rest + Vector3(0.0f, 0.2f, 0.0f));
+    auto& wood = log.AddComponent<Wood>();
+    wood.m_RB = &log.AddComponent<tl::Rigidbody>();
+    log.AddComponent<tl::BoxCollider>().SetSize({0.4f, 0.4f, 1.0f});
+
+    player.CanPickup = false; // as the machine has it while riding
+    scene.World().RunFor(0.1);
     player.ResetPlayerInMachine(machine);
     player.CanPickup = true; // the machine restores it as the tween starts
     scene.World().RunFor(0.15);
@@ -166,13 +178,14 @@ TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopens
     EXPECT_FALSE(boardingZone.ActiveSelf());
 
     scene.World().RunFor(0.06);
-    const Vector3 rest = machine.GetPlayerRestingPosition->GetPosition();
     EXPECT_NEAR((transform.GetPosition() - rest).Magnitude(), 0.0f, 0.05f);
     EXPECT_EQ(transform.GetParent(), nullptr);
     EXPECT_TRUE(scene.Agent().IsEnabled());
     EXPECT_TRUE(player.CanMove);
     EXPECT_FALSE(scene.Animator().GetBool("Sitting"));
     EXPECT_TRUE(boardingZone.ActiveSelf());
+    ASSERT_EQ(scene.Stack().CurrentStackCounter(), 1);
+    EXPECT_EQ(scene.Stack().m_ActiveStackList[0].Get(), &wood);
 
     // And the character walks again from there.
     scene.Steer({-1.0f, 0.0f});
