@@ -13,6 +13,7 @@
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,6 @@ Vector3 ToVector(const float* v)
 struct Surface
 {
     uint64_t id = 0;
-    NavBuildSettings settings;
     detour::NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
@@ -113,7 +113,6 @@ private:
     AgentSlot* Slot(int handle);
     const AgentSlot* Slot(int handle) const;
     Hit Nearest(const Vector3& point, const float* halfExtents, Surface* only = nullptr) const;
-    bool Place(AgentSlot& slot, const Vector3& point, bool warnIfFar);
     void Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity);
     void Detach(AgentSlot& slot);
     void MakeCrowd(Surface& surface, int capacity, float radius);
@@ -123,10 +122,17 @@ private:
     bool WantsAvoidance(const AgentSlot& slot) const;
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
-    bool Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt);
+    void CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt);
     void WriteTransform(AgentSlot& slot, const Vector3& position);
 
+    struct TileCacheOf
+    {
+        Ref<NavMeshSurface> owner;
+        detour::TileCache tiles;
+    };
+
     std::vector<std::unique_ptr<Surface>> m_Surfaces;
+    std::map<uint64_t, TileCacheOf> m_TileCaches;
     std::vector<AgentSlot> m_Agents;
     std::vector<int> m_FreeSlots;
 };
@@ -159,7 +165,14 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
 {
     NavBuildReport report;
     report.sources = static_cast<int>(sources.size());
-    detour::BuiltNavMesh built = detour::BuildNavMeshData(settings, sources);
+    // The tiles of the last build are kept through RemoveData: a clear and a build, as the map does,
+    // builds again only what changed. Caches of surfaces that are gone go with them.
+    std::erase_if(m_TileCaches, [](const auto& entry) { return !entry.second.owner; });
+    TileCacheOf& cache = m_TileCaches[owner.GetInstanceID()];
+    cache.owner = const_cast<NavMeshSurface*>(&owner);
+    detour::BuiltNavMesh built = detour::BuildNavMeshData(settings, sources, cache.tiles);
+    report.tiles = built.tiles;
+    report.tilesBuilt = built.tilesBuilt;
     Remove(owner);
     if (!built.mesh)
     {
@@ -169,7 +182,6 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
 
     auto surface = std::make_unique<Surface>();
     surface->id = owner.GetInstanceID();
-    surface->settings = settings;
     surface->mesh = std::move(built.mesh);
     surface->polygons = built.polygons;
     surface->query.reset(dtAllocNavMeshQuery());
@@ -288,7 +300,12 @@ int DetourNavigation::AddAgent(NavMeshAgent& agent)
     slot.written = position;
     slot.destination = position;
     slot.pathEnd = position;
-    Place(slot, position, true);
+    Hit hit = Nearest(position, kPlacementHalfExtents);
+    if (hit.surface != nullptr)
+        Attach(slot, hit, Vector3::Zero());
+    else if (!m_Surfaces.empty())
+        Log::Warning("NavMeshAgent on '", agent.GetGameObject().GetName(),
+                     "' is not close enough to a navigation surface and stays off it");
     return handle;
 }
 
@@ -300,20 +317,6 @@ void DetourNavigation::RemoveAgent(int handle)
     Detach(*slot);
     *slot = AgentSlot{};
     m_FreeSlots.push_back(handle);
-}
-
-bool DetourNavigation::Place(AgentSlot& slot, const Vector3& point, bool warnIfFar)
-{
-    Hit hit = Nearest(point, kPlacementHalfExtents);
-    if (hit.surface == nullptr)
-    {
-        if (warnIfFar && !m_Surfaces.empty())
-            Log::Warning("NavMeshAgent on '", slot.owner->GetGameObject().GetName(),
-                         "' is not close enough to a navigation surface and stays off it");
-        return false;
-    }
-    Attach(slot, hit, Vector3::Zero());
-    return true;
 }
 
 void DetourNavigation::Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity)
@@ -406,15 +409,11 @@ bool DetourNavigation::SetDestination(int handle, const Vector3& target)
     AgentSlot* slot = Slot(handle);
     if (slot == nullptr || slot->surface == nullptr)
         return false;
-    const Vector3 previous = slot->requested;
-    const bool wasWalking = slot->walking;
+    if (Nearest(target, kDestinationHalfExtents, slot->surface).surface == nullptr)
+        return false;
     slot->requested = target;
     slot->walking = true;
-    if (RequestPath(*slot))
-        return true;
-    slot->requested = previous;
-    slot->walking = wasWalking;
-    return false;
+    return RequestPath(*slot);
 }
 
 bool DetourNavigation::RequestPath(AgentSlot& slot)
@@ -516,7 +515,8 @@ float DetourNavigation::MaxSpeedOf(const AgentSlot& slot, float dt) const
         (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
         return speed;
     const float slowRadius = agent->params.radius * 2.0f;
-    const float toEnd = dtVdist2D(agent->npos, &agent->cornerVerts[(agent->ncorners - 1) * 3]);
+    const float toEnd =
+        dtVdist2D(agent->npos, &agent->cornerVerts[static_cast<size_t>(agent->ncorners - 1) * 3]);
     const float crowdScale = std::clamp(toEnd / slowRadius, 0.05f, 1.0f);
     float wanted = speed;
     if (owner.GetAutoBraking())
@@ -547,9 +547,9 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
         return dtVdist(corridor.getPos(), corridor.getTarget());
     float length = dtVdist(corridor.getPos(), points);
     for (int i = 1; i < count; ++i)
-        length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
+        length += dtVdist(&points[static_cast<size_t>(i - 1) * 3], &points[static_cast<size_t>(i) * 3]);
     if ((flags[count - 1] & DT_STRAIGHTPATH_END) == 0)
-        length += dtVdist(&points[(count - 1) * 3], corridor.getTarget());
+        length += dtVdist(&points[static_cast<size_t>(count - 1) * 3], corridor.getTarget());
     return length;
 }
 
@@ -571,7 +571,7 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
 
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
 // there, so that the remaining distance it reports is never above the stopping distance.
-bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
+void DetourNavigation::CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt)
 {
     const float stop = slot.owner->GetStoppingDistance();
     int points = 0;
@@ -580,7 +580,7 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
     {
         const float step = std::max(0.01f, dtVlen(agent.vel) * dt);
         if (slot.remaining > stop + step || points > 2)
-            return false;
+            return;
         const float* end = agent.corridor.getTarget();
         const float t = (slot.remaining - stop) / std::max(slot.remaining, 1e-6f);
         const float target[3] = {agent.npos[0] + (end[0] - agent.npos[0]) * t,
@@ -590,7 +590,7 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
         dtVcopy(agent.npos, agent.corridor.getPos());
         slot.remaining = PathLength(slot, &points);
         if (slot.remaining > stop + 1e-3f)
-            return false;
+            return;
         slot.remaining = std::min(slot.remaining, stop);
     }
     slot.surface->crowd->resetMoveTarget(slot.crowdIndex);
@@ -598,7 +598,6 @@ bool DetourNavigation::Arrived(AgentSlot& slot, dtCrowdAgent& agent, float dt)
     dtVset(agent.nvel, 0.0f, 0.0f, 0.0f);
     dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
     slot.walking = false;
-    return true;
 }
 
 void DetourNavigation::Sync(AgentSlot& slot, float dt)
@@ -623,7 +622,7 @@ void DetourNavigation::Sync(AgentSlot& slot, float dt)
             slot.pending = false;
             slot.status = agent.partial ? NavPathStatus::PARTIAL : NavPathStatus::COMPLETE;
             slot.pathEnd = ToVector(agent.corridor.getTarget());
-            Arrived(slot, agent, dt);
+            CheckArrival(slot, agent, dt);
             break;
         default:
             if (!slot.pending)
@@ -663,7 +662,7 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         Hit hit = Nearest(position, kPlacementHalfExtents);
         Detach(slot);
         if (hit.surface != nullptr)
-            Attach(slot, hit, Vector3::Zero());
+            Attach(slot, hit, slot.velocity);
     }
 
     for (AgentSlot& slot : m_Agents)
@@ -686,7 +685,7 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
 
 NavigationBackend& InstallDetourNavigation(World& world)
 {
-    if (NavigationBackend* installed = world.GetSystem<NavigationBackend>())
+    if (auto* installed = world.GetSystem<NavigationBackend>())
         return *installed;
     return world.AddSystemAs<NavigationBackend, DetourNavigation>();
 }

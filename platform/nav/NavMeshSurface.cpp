@@ -2,8 +2,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBox.h"
 #include "platform/nav/NavigationBackend.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace tl
 {
@@ -53,13 +56,57 @@ int NavMeshSurface::PolygonCount() const
     return backend != nullptr ? backend->PolygonCount(*this) : 0;
 }
 
+namespace
+{
+
+// A collider as the box of its shape in world units (a sphere or a capsule as the box around it), at
+// its object's position and turn.
+NavBuildSource SourceOf(const Collider& collider)
+{
+    const ColliderShape shape = collider.GetScaledShape();
+    const Transform& transform = collider.GetTransform();
+    NavBuildSource source;
+    source.localToWorld = Matrix4x4::TRS(transform.GetPosition(), transform.GetRotation(), Vector3::One());
+    source.centre = shape.centre;
+    switch (shape.kind)
+    {
+    case ColliderShapeKind::Box:
+        source.size = shape.halfExtents * 2.0f;
+        break;
+    case ColliderShapeKind::Sphere:
+        source.size = Vector3::One() * (2.0f * shape.radius);
+        break;
+    case ColliderShapeKind::Capsule:
+        source.size = Vector3::One() * (2.0f * shape.radius);
+        source.size[shape.direction] = shape.height;
+        break;
+    }
+    source.area = NavArea::WALKABLE;
+    return source;
+}
+
+} // namespace
+
 std::vector<NavBuildSource> NavMeshSurface::CollectSources() const
 {
+    const bool children = m_CollectObjects == NavCollectObjects::CHILDREN;
+    const GameObject& owner = GetGameObject();
     std::vector<NavBuildSource> sources;
-    std::vector<NavMeshBox*> boxes = m_CollectObjects == NavCollectObjects::CHILDREN
-                                         ? GetGameObject().GetComponentsInChildren<NavMeshBox>()
-                                         : GetGameObject().GetWorld().FindObjectsOfType<NavMeshBox>();
-    for (const NavMeshBox* box : boxes)
+    const LayerMask layers = GetLayerMask();
+    for (const Collider* collider : children ? owner.GetComponentsInChildren<Collider>()
+                                             : owner.GetWorld().FindObjectsOfType<Collider>())
+    {
+        // What physics moves (logs, thrown things) is no ground to build on, kinematic bodies are;
+        // characters with an agent walk on the surface and are never part of it.
+        const Rigidbody* body = collider->GetAttachedRigidbody();
+        if (collider->IsActiveAndEnabled() && !collider->IsTrigger() &&
+            layers.Contains(collider->GetGameObject().GetLayer()) &&
+            (body == nullptr || body->IsKinematic()) &&
+            collider->GetComponentInParent<NavMeshAgent>() == nullptr)
+            sources.push_back(SourceOf(*collider));
+    }
+    for (const NavMeshBox* box : children ? owner.GetComponentsInChildren<NavMeshBox>()
+                                          : owner.GetWorld().FindObjectsOfType<NavMeshBox>())
         if (box->IsActiveAndEnabled())
             sources.push_back(box->ToSource());
     return sources;
@@ -75,6 +122,7 @@ NavBuildSettings NavMeshSurface::GetBuildSettings() const
     settings.cellSize = m_CellSize;
     settings.cellHeight = m_CellHeight;
     settings.minRegionArea = m_MinRegionArea;
+    settings.tileSize = m_TileSize;
     settings.partition = m_Partition;
     return settings;
 }
@@ -93,6 +141,7 @@ void NavMeshSurface::SetBuildSettings(const NavBuildSettings& settings)
     m_CellSize = settings.cellSize;
     m_CellHeight = settings.cellHeight;
     m_MinRegionArea = settings.minRegionArea;
+    m_TileSize = settings.tileSize;
     m_Partition = settings.partition;
 }
 
@@ -119,9 +168,8 @@ void NavMeshSurface::OnDisable()
 
 void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& type)
 {
-    RegisterEnum<NavPartition>("NavPartition", {{"WATERSHED", NavPartition::WATERSHED},
-                                                {"MONOTONE", NavPartition::MONOTONE},
-                                                {"LAYERS", NavPartition::LAYERS}});
+    RegisterEnum<NavPartition>(
+        "NavPartition", {{"WATERSHED", NavPartition::WATERSHED}, {"MONOTONE", NavPartition::MONOTONE}});
     RegisterEnum<NavCollectObjects>(
         "NavCollectObjects", {{"ALL", NavCollectObjects::ALL}, {"CHILDREN", NavCollectObjects::CHILDREN}});
     type.Base<Behaviour>()
@@ -132,8 +180,10 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& type)
         .Field("m_CellSize", &NavMeshSurface::m_CellSize)
         .Field("m_CellHeight", &NavMeshSurface::m_CellHeight)
         .Field("m_MinRegionArea", &NavMeshSurface::m_MinRegionArea)
+        .Field("m_TileSize", &NavMeshSurface::m_TileSize)
         .Field("m_Partition", &NavMeshSurface::m_Partition)
         .Field("m_CollectObjects", &NavMeshSurface::m_CollectObjects)
+        .Field("m_LayerMask", &NavMeshSurface::m_LayerMask)
         .Field("m_BuildOnStart", &NavMeshSurface::m_BuildOnStart)
         .Operation("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
         .Operation("RemoveData", &NavMeshSurface::RemoveData);

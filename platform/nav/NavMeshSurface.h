@@ -3,7 +3,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/data/Reflection.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tl
@@ -15,8 +17,10 @@ class NavigationBackend;
 /// subtree), builds navigation data from it with its agent settings, and can clear and rebuild it at
 /// run time. Agents on it keep walking across a rebuild.
 ///
-/// Geometry: every enabled NavMeshBox of an active object, whatever its layer. The data goes when
-/// the surface is disabled or destroyed, and comes back (by a new build) when it is enabled again.
+/// Geometry: the enabled solid colliders of active objects on the chosen layers (boxes as boxes,
+/// spheres and capsules as the boxes around them; colliders of a body that physics moves and of
+/// objects with a NavMeshAgent are left out), and every enabled NavMeshBox, whatever its layer. The data goes
+/// when the surface is disabled or destroyed, and comes back (by a new build) when it is enabled again.
 class NavMeshSurface : public Behaviour
 {
 public:
@@ -40,6 +44,9 @@ public:
     void SetBuildSettings(const NavBuildSettings& settings);
     NavCollectObjects GetCollectObjects() const { return m_CollectObjects; }
     void SetCollectObjects(NavCollectObjects collect) { m_CollectObjects = collect; }
+    /// The layers whose colliders are collected. [Default: every layer]
+    LayerMask GetLayerMask() const { return LayerMask(static_cast<uint32_t>(m_LayerMask)); }
+    void SetLayerMask(LayerMask mask) { m_LayerMask = static_cast<int32_t>(mask.bits); }
     /// Builds once before the first frame, as baked data would be there at load. [Default: true]
     bool GetBuildOnStart() const { return m_BuildOnStart; }
     void SetBuildOnStart(bool build) { m_BuildOnStart = build; }
@@ -61,8 +68,10 @@ private:
     float m_CellSize = 0.25f;
     float m_CellHeight = 0.1f;
     float m_MinRegionArea = 2.0f;
+    float m_TileSize = 16.0f;
     NavPartition m_Partition = NavPartition::WATERSHED;
     NavCollectObjects m_CollectObjects = NavCollectObjects::ALL;
+    int32_t m_LayerMask = -1; ///< Bit i: layer i; -1 every layer.
     bool m_BuildOnStart = true;
 
     NavBuildReport m_LastBuild;

@@ -23,6 +23,8 @@ std::string NavBuildSettings::Check() const
         return bad("cell height", cellHeight, "> 0");
     if (!(minRegionArea >= 0.0f))
         return bad("minimum region area", minRegionArea, ">= 0");
+    if (!(tileSize >= 8.0f * cellSize))
+        return bad("tile size", tileSize, "at least 8 cells");
     return {};
 }
 

@@ -25,9 +25,8 @@ enum class NavCollectObjects
 /// How the walkable voxels are cut into regions before they become polygons.
 enum class NavPartition
 {
-    WATERSHED = 0, ///< Best polygons, slowest build.
-    MONOTONE = 1,  ///< Fastest build; long thin polygons.
-    LAYERS = 2,    ///< Between the two; good on flat levels of boxes.
+    WATERSHED = 0, ///< Best polygons, slower build.
+    MONOTONE = 1,  ///< Faster build; long thin polygons.
 };
 
 /// How far a path gets towards the destination asked for.
@@ -41,14 +40,23 @@ enum class NavPathStatus
 /// Settings of one build of a navigation surface. Lengths in world units, angles in degrees.
 struct NavBuildSettings
 {
-    float agentRadius = 0.5f; ///< Clearance kept from walls, ledges and obstacles. [Limit: >= 0]
-    float agentHeight = 2.0f; ///< Headroom needed above walkable ground. [Limit: > 0]
-    float agentClimb = 0.4f;  ///< Highest step walked up or down. [Limit: >= 0]
-    float agentSlope = 45.0f; ///< Steepest walkable slope. [Limit: 0..90]
-    float cellSize = 0.25f;   ///< Horizontal size of a voxel; smaller is finer and slower. [Limit: > 0]
-    float cellHeight = 0.1f;  ///< Vertical size of a voxel. [Limit: > 0]
-    float minRegionArea =
-        2.0f; ///< Walkable islands smaller than this many square units are dropped. [Limit: >= 0]
+    /// Clearance kept from walls, ledges and obstacles, rounded up to whole cells. [Limit: >= 0]
+    float agentRadius = 0.5f;
+    /// Headroom needed above walkable ground. [Limit: > 0]
+    float agentHeight = 2.0f;
+    /// Highest step walked up or down. [Limit: >= 0]
+    float agentClimb = 0.4f;
+    /// Steepest walkable slope. [Limit: 0..90]
+    float agentSlope = 45.0f;
+    /// Horizontal size of a voxel; smaller is finer and slower. [Limit: > 0]
+    float cellSize = 0.25f;
+    /// Vertical size of a voxel. [Limit: > 0]
+    float cellHeight = 0.1f;
+    /// Walkable islands smaller than this many square units are dropped. [Limit: >= 0]
+    float minRegionArea = 2.0f;
+    /// Edge of the square tiles the surface is built in, rounded to whole cells; a rebuild builds
+    /// again only the tiles whose geometry changed. [Limit: >= 8 cells]
+    float tileSize = 16.0f;
     NavPartition partition = NavPartition::WATERSHED;
 
     /// What is wrong with these settings (the first value outside its limits); empty when nothing.
@@ -70,6 +78,8 @@ struct NavBuildReport
     bool built = false; ///< The surface has navigation data.
     int sources = 0;    ///< Shapes collected.
     int polygons = 0;   ///< Polygons of the navigation data.
+    int tiles = 0;      ///< Tiles holding geometry.
+    int tilesBuilt = 0; ///< Tiles built by this build; the others were unchanged since the last one.
     std::string error;  ///< Why nothing was built; empty when built.
 };
 

@@ -19,9 +19,11 @@ class NavigationBackend : public WorldSystem
 public:
     // Surfaces.
 
-    /// Replaces the navigation data of `surface` with a build of `sources`. Agents on the old data
-    /// are placed on the new one and keep their destinations; agents off every surface are placed if
-    /// the new data is near them. A failed build leaves the surface without data.
+    /// Replaces the navigation data of `surface` with a build of `sources`; the parts whose geometry
+    /// and settings are unchanged since the surface's last build (even one since removed) are not
+    /// built again. Agents on the old data are placed on the new one and keep their destinations;
+    /// agents off every surface are placed if the new data is near them. A failed build leaves the
+    /// surface without data.
     virtual NavBuildReport Build(const NavMeshSurface& surface, const NavBuildSettings& settings,
                                  std::span<const NavBuildSource> sources) = 0;
     /// Drops the data of `surface`; its agents are off the surface until a build takes them back.

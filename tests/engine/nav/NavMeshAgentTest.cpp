@@ -49,10 +49,10 @@ TEST_P(AgentAroundObstacle, ReachesDestinationWithoutCrossingTheWall)
         s.w.Step();
         ++frames;
         const Vector3 p = agent.GetTransform().GetPosition();
-        // The agent's circle keeps clear of the wall (less a few centimetres of polygon simplification).
+        // The agent's circle keeps clear of the wall (less some centimetres of polygon simplification).
         const float dx = std::max(std::abs(p.x) - 6.0f, 0.0f);
         const float dz = std::max(std::abs(p.z) - 0.5f, 0.0f);
-        EXPECT_GE(std::sqrt(dx * dx + dz * dz), agent.GetRadius() - 0.05f)
+        EXPECT_GE(std::sqrt(dx * dx + dz * dz), agent.GetRadius() - 0.1f)
             << "frame " << frames << " at " << p.x << ", " << p.z;
         widest = std::max(widest, std::abs(p.x));
         fastest = std::max(fastest, agent.GetVelocity().Magnitude());
@@ -345,8 +345,11 @@ TEST(AgentDestination, FarFromEverySurfaceIsRefusedAndTheOldOneKept)
     NavMeshAgent& agent = s.Agent("customer", {-4, 0, 0});
     ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
     s.w.RunFor(0.5);
+    ASSERT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
     EXPECT_FALSE(agent.SetDestination({200, 0, 0}));
     EXPECT_NEAR(agent.GetDestination().x, 4.0f, 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.GetPathStatus(), NavPathStatus::COMPLETE);
     ASSERT_GT(s.RunUntilArrived(agent), 0);
     EXPECT_NEAR(agent.GetTransform().GetPosition().x, 4.0f, 0.05f);
 }

@@ -53,6 +53,42 @@ TEST(NavMeshSurfaceRebuild, NewWalkableBlockMakesTheDestinationReachable)
     EXPECT_LT(NavScene::FlatDistance(agent.GetTransform().GetPosition(), goal), 0.05f);
 }
 
+TEST(NavMeshSurfaceRebuild, BuildsAgainOnlyTheTilesWhoseGeometryChanged)
+{
+    NavScene s;
+    s.Ground("ground", 0, 64, 0, 16); // four 16-unit tiles, and the edges of their neighbours
+    NavMeshSurface& surface = s.Surface();
+    const NavBuildReport first = surface.GetLastBuild();
+    ASSERT_TRUE(first.built);
+    EXPECT_GE(first.tiles, 4);
+    EXPECT_EQ(first.tilesBuilt, first.tiles);
+
+    surface.RemoveData();
+    surface.BuildNavMesh();
+    EXPECT_EQ(surface.GetLastBuild().tilesBuilt, 0);
+    EXPECT_EQ(surface.PolygonCount(), first.polygons);
+
+    // A crate well inside the second tile, clearance and border included.
+    GameObject& crate = s.Wall("crate", 20, 22, 6, 8);
+    surface.BuildNavMesh();
+    EXPECT_EQ(surface.GetLastBuild().tilesBuilt, 1);
+    Vector3 hit;
+    ASSERT_TRUE(s.w->GetSystem<NavigationBackend>()->SamplePosition({21, 0, 7}, 5.0f, hit));
+    EXPECT_GT(NavScene::FlatDistance(hit, {21, 0, 7}), 1.4f) << "the crate is in the data";
+
+    Destroy(crate);
+    s.w.Step();
+    surface.BuildNavMesh();
+    EXPECT_EQ(surface.GetLastBuild().tilesBuilt, 1);
+    EXPECT_EQ(surface.PolygonCount(), first.polygons);
+
+    NavBuildSettings settings = surface.GetBuildSettings();
+    settings.agentRadius = 0.75f;
+    surface.SetBuildSettings(settings);
+    surface.BuildNavMesh();
+    EXPECT_EQ(surface.GetLastBuild().tilesBuilt, surface.GetLastBuild().tiles) << "new settings: every tile";
+}
+
 TEST(NavMeshSurfaceRebuild, AgentWalkingDuringTheRebuildGoesOnToTheDestination)
 {
     GapScene g;
@@ -188,6 +224,30 @@ TEST(NavMeshSurface, AgentClearanceFollowsTheRadiusSetting)
         Vector3 hit;
         ASSERT_TRUE(s.w->GetSystem<NavigationBackend>()->SamplePosition({9, 0, 0}, 5.0f, hit));
         EXPECT_NEAR(hit.x, c.edge, 0.01f) << "radius " << c.radius;
+    }
+}
+
+TEST(NavMeshSurface, TurnedObstacleBlocksItsOwnFootprintOnly)
+{
+    // A 2 × 2 crate turned 45 degrees: a diamond reaching 1.41 along the axes.
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    s.Wall("crate", -1, 1, -1, 1).GetTransform().SetEulerAngles({0, 45, 0});
+    s.Surface();
+    NavigationBackend& backend = *s.w->GetSystem<NavigationBackend>();
+    struct Case
+    {
+        Vector3 point;
+        bool walkable;
+    };
+    // (1.3, 1.3) lies in the unturned crate's square but 0.84 from the diamond; (0, 1.7) lies
+    // outside that square but within the agent radius of the diamond's tip.
+    for (Case c : {Case{{1.3f, 0, 1.3f}, true}, Case{{-1.3f, 0, -1.3f}, true}, Case{{0, 0, 1.7f}, false},
+                   Case{{-1.7f, 0, 0}, false}, Case{{0.5f, 0, 0.5f}, false}})
+    {
+        Vector3 hit;
+        ASSERT_TRUE(backend.SamplePosition(c.point, 3.0f, hit));
+        EXPECT_EQ(NavScene::FlatDistance(hit, c.point) < 0.01f, c.walkable) << c.point.x << ", " << c.point.z;
     }
 }
 
