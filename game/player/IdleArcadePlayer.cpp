@@ -20,7 +20,7 @@ void IdleArcadePlayer::OnTriggerEnter(tl::Collider& other)
     const int layer = object.GetLayer();
     if (layer == m_UnlockTriggerLayer)
     {
-        if (UnlockTrigger* trigger = object.GetComponent<UnlockTrigger>())
+        if (auto* trigger = object.GetComponent<UnlockTrigger>())
             trigger->StartInteraction();
     }
     else if (layer == m_ZoneTriggerLayer)
@@ -35,7 +35,7 @@ void IdleArcadePlayer::OnTriggerEnter(tl::Collider& other)
     }
     else if (layer == m_WoodPickupLayer && m_PlayerStackManager && !m_PlayerStackManager->HasReachedMaxLimit)
     {
-        Wood* wood = object.GetComponent<Wood>();
+        auto* wood = object.GetComponent<Wood>();
         if (wood == nullptr || !wood->CanBePicked)
             return;
         wood->CanBePicked = false;
@@ -50,7 +50,7 @@ void IdleArcadePlayer::OnTriggerExit(tl::Collider& other)
     const int layer = object.GetLayer();
     if (layer == m_UnlockTriggerLayer)
     {
-        if (UnlockTrigger* trigger = object.GetComponent<UnlockTrigger>())
+        if (auto* trigger = object.GetComponent<UnlockTrigger>())
             trigger->EndInteraction();
     }
     else if (layer == m_ZoneTriggerLayer)

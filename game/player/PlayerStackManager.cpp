@@ -37,8 +37,10 @@ const Vector3 kCarriedRotation{-90.0f, 0.0f, 0.0f};
 
 Vector3 PlayerStackManager::StackPosition(int index, float columnSpacing) const
 {
-    return Vector3::Up() * m_UpwardsDelta * static_cast<float>(index % kItemsPerColumn) -
-           Vector3::Forward() * columnSpacing * static_cast<float>(index / kItemsPerColumn);
+    const int row = index % kItemsPerColumn;
+    const int column = index / kItemsPerColumn; // whole columns: floor(n / 8)
+    return Vector3::Up() * m_UpwardsDelta * static_cast<float>(row) -
+           Vector3::Forward() * columnSpacing * static_cast<float>(column);
 }
 
 void PlayerStackManager::OnEnable()
@@ -287,7 +289,7 @@ void PlayerStackManager::HideMaxText()
 
 void PlayerStackManager::SetCarrying(bool carrying, bool layerWeight)
 {
-    PlayerController* player = GetComponentInParent<PlayerController>();
+    auto* player = GetComponentInParent<PlayerController>();
     tl::Animator* animator = player != nullptr ? player->PlayerAnimator() : nullptr;
     if (animator == nullptr)
         return;
