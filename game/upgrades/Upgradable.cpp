@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, UpgradableCount> g_UpgradableNames = {
 const tl::EnumInfo& RegisterUpgradable()
 {
     std::vector<std::pair<std::string, Upgradable>> values;
+    values.reserve(UpgradableCount);
     for (int i = 0; i < UpgradableCount; ++i)
         values.emplace_back(std::string(g_UpgradableNames[static_cast<size_t>(i)]),
                             static_cast<Upgradable>(i));

@@ -18,7 +18,7 @@ std::filesystem::path ShippedContentFolder()
     return std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content";
 }
 
-void GameTest::Launch(LaunchOptions options)
+void GameTest::Launch(const LaunchOptions& options)
 {
     m_World.reset();
     m_World = std::make_unique<tl::test::TestWorld>();
@@ -35,7 +35,7 @@ void GameTest::Launch(LaunchOptions options)
     ASSERT_TRUE(errors.empty()) << errors.front().ToString();
 }
 
-void GameTest::Restart(LaunchOptions options)
+void GameTest::Restart(const LaunchOptions& options)
 {
     Launch(options);
 }

@@ -33,9 +33,9 @@ class GameTest : public ::testing::Test
 {
 protected:
     /// A fresh world with the services and the content; no scene is loaded yet.
-    void Launch(LaunchOptions options = {});
+    void Launch(const LaunchOptions& options = {});
     /// Ends the world and launches again on the same data folder.
-    void Restart(LaunchOptions options = {});
+    void Restart(const LaunchOptions& options = {});
     /// Loads build index `buildIndex` through the world's scene swap (one frame).
     void LoadLevel(int buildIndex);
     /// The objects of a scene file's text, in the active scene, brought alive together as a scene

@@ -50,7 +50,7 @@ constexpr const char* SurfboardKey = "KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT
 class CurrencyManagerTest : public GameTest
 {
 protected:
-    void LaunchLevel(LaunchOptions options = {})
+    void LaunchLevel(const LaunchOptions& options = {})
     {
         Launch(options);
         LoadLevel(1);
