@@ -25,6 +25,7 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
         std::make_unique<FileAnalytics>(dataFolder / DataFiles::Analytics, loaded.services.analytics);
     services.haptics = std::make_unique<DesktopHaptics>();
     services.adMediation = std::make_unique<SimulatedAdNetwork>(loaded.adSimulation);
+    services.launchAnalytics = std::make_unique<DesktopLaunchAnalytics>();
     return services;
 }
 
@@ -42,6 +43,7 @@ public:
         analytics = m_Services.analytics.get();
         haptics = m_Services.haptics.get();
         adMediation = m_Services.adMediation.get();
+        launchAnalytics = m_Services.launchAnalytics.get();
         settings = m_Services.settings;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/analytics/DesktopLaunchAnalytics.h"
 #include "engine/analytics/FileAnalytics.h"
 #include "engine/haptics/DesktopHaptics.h"
 #include "engine/services/SettingsFile.h"
@@ -47,6 +48,7 @@ struct Services
     std::unique_ptr<FileAnalytics> analytics;
     std::unique_ptr<DesktopHaptics> haptics;
     std::unique_ptr<SimulatedAdNetwork> adMediation;
+    std::unique_ptr<DesktopLaunchAnalytics> launchAnalytics;
 };
 
 /// Opens every service on `dataFolder` (which must exist, see ResolveDataFolder): loads the settings

@@ -69,23 +69,23 @@ void AudioManager::PlayAudio(AudioType audio, bool selectRandomClip)
 
 void AudioManager::PlayAudio_PitchIncrement(AudioType audio)
 {
-    PlayPitched(audio, m_Pitch + kPitchStep);
+    PlayPitched(audio, m_Pitch + kPitchStep, "PlayAudio_PitchIncrement");
 }
 
 void AudioManager::PlayAudio_PitchDecrement(AudioType audio)
 {
     // The test is on the pitch before the step: 0.72 steps down to 0.68.
-    PlayPitched(audio, m_Pitch > kRestPitch ? m_Pitch - kPitchStep : kRestPitch);
+    PlayPitched(audio, m_Pitch > kRestPitch ? m_Pitch - kPitchStep : kRestPitch, "PlayAudio_PitchDecrement");
 }
 
-void AudioManager::PlayPitched(AudioType audio, float nextPitch)
+void AudioManager::PlayPitched(AudioType audio, float nextPitch, const char* operation)
 {
     if (!PlayerSettings::IsSoundOn())
         return;
-    const AudioConfig* config = Lookup(audio, "PlayAudio_Pitch");
+    const AudioConfig* config = Lookup(audio, operation);
     if (config == nullptr)
         return;
-    const AudioClip* clip = ClipAt(*config, 0, "PlayAudio_Pitch");
+    const AudioClip* clip = ClipAt(*config, 0, operation);
     if (clip == nullptr)
         return;
     config->AudioSource->SetPitch(m_Pitch);

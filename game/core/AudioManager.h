@@ -82,7 +82,7 @@ public:
     bool m_IsPlayingCutting = false;
 
 private:
-    void PlayPitched(AudioType audio, float nextPitch);
+    void PlayPitched(AudioType audio, float nextPitch, const char* operation);
     void RestartPitchReset();
     tl::Routine ResetPitchAfterDelay();
     /// The kind's config with a live source; null (and an error naming the kind and the operation)

@@ -18,7 +18,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <system_error>
 
 namespace tg
@@ -72,7 +71,11 @@ std::string ShortFloatText(float value)
     for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
         if (c != '.')
             digits += c;
-    const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    const char* exponentText = text.data() + e + 1;
+    if (*exponentText == '+')
+        ++exponentText;
+    int exponent = 0;
+    std::from_chars(exponentText, text.data() + text.size(), exponent);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

@@ -3,6 +3,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/PlayerSettings.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
@@ -21,7 +22,7 @@ void MainMenuManager::OnStart()
 
 void MainMenuManager::SettingsButton()
 {
-    if (isSettingsPanelOpen || !settingsPanel)
+    if (isSettingsPanelOpen || !HasPanel("SettingsButton"))
         return;
     isSettingsPanelOpen = true;
     KillPanelTweens();
@@ -33,7 +34,7 @@ void MainMenuManager::SettingsButton()
 
 void MainMenuManager::CloseButton()
 {
-    if (!isSettingsPanelOpen || !settingsPanel)
+    if (!isSettingsPanelOpen || !HasPanel("CloseButton"))
         return;
     isSettingsPanelOpen = false;
     KillPanelTweens();
@@ -84,6 +85,14 @@ void MainMenuManager::ShowSprite(const Ref<Image>& button, const std::string& sp
 {
     if (button)
         button->SetSprite(sprite);
+}
+
+bool MainMenuManager::HasPanel(const char* operation) const
+{
+    if (settingsPanel)
+        return true;
+    Log::Error("MainMenuManager on ", GetGameObject().GetName(), ": ", operation, " without a settingsPanel");
+    return false;
 }
 
 void MainMenuManager::KillPanelTweens()

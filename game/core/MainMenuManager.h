@@ -44,6 +44,8 @@ public:
     std::string hapticOffSprite;
 
 private:
+    /// False (and an error naming the operation) when settingsPanel is not set.
+    bool HasPanel(const char* operation) const;
     void ShowSprite(const tl::Ref<tl::Image>& button, const std::string& sprite);
     /// Ends a panel tween still under way, so that an open never meets a late close's hide.
     void KillPanelTweens();

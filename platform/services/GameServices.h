@@ -4,6 +4,7 @@
 #include "platform/services/AdMediation.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LaunchAnalytics.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/SaveFile.h"
 #include "platform/services/Settings.h"
@@ -22,6 +23,7 @@ public:
     Analytics* analytics = nullptr;
     Haptics* haptics = nullptr;
     AdMediation* adMediation = nullptr;
+    LaunchAnalytics* launchAnalytics = nullptr;
     /// Keys, ids and switches from the settings file, the environment and the command line.
     ServiceSettings settings;
 

@@ -121,6 +121,7 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
         EXPECT_NE(installed.analytics, nullptr);
         EXPECT_NE(installed.haptics, nullptr);
         EXPECT_NE(installed.adMediation, nullptr);
+        EXPECT_NE(installed.launchAnalytics, nullptr);
         EXPECT_TRUE(installed.settings.debug.debugKeys);
         world.CreateGameObject("saver").AddComponent<SavesOnDestroy>();
     }
@@ -155,6 +156,8 @@ TEST_F(ServicesTest, KeysFromTheEnvironmentNeverAppearInTheLogOrTheDataFolder)
         ads.ShowMediationDebugger();
         services.analytics->Initialize();
         services.analytics->DesignEvent("upgrade_PLAYER_SPEED002");
+        services.launchAnalytics->Start(services.settings.analytics.launchKey);
+        EXPECT_TRUE(services.launchAnalytics->IsStarted());
         services.preferences->SetInt("Sound", 1);
         services.saveFile->SetBool("DUMMY_KEY_FOR_BOOTSTRAPPING_DB", true, SaveLocation::File);
     }

@@ -261,7 +261,8 @@ TEST_F(AudioManagerTest, AKindWithoutAConfigIsALookupFailureThatChangesNothing)
     EXPECT_TRUE(f.W().LogContains("two configs for WOOD_cHOP", LogLevel::Error));
 
     bare.PlayAudio_PitchIncrement(AudioType::ITEM_WOOD);
-    EXPECT_TRUE(f.W().LogContains("for ITEM_WOOD, which has no config in m_AudioConfigs", LogLevel::Error));
+    EXPECT_TRUE(f.W().LogContains(
+        "PlayAudio_PitchIncrement for ITEM_WOOD, which has no config in m_AudioConfigs", LogLevel::Error));
     EXPECT_FLOAT_EQ(bare.GetPitch(), 0.7f);
     bare.StartChainsawCutting();
     EXPECT_TRUE(f.W().LogContains("StartChainsawCutting for CHAINSAW", LogLevel::Error));
