@@ -1,7 +1,5 @@
 #include "app/Commands.h"
-
-#include "engine/bullet/BulletPhysics.h"
-#include "engine/detour/DetourNavigation.h"
+#include "app/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -19,16 +17,27 @@ namespace tl::app
 
 int RunCommand(const RunOptions& options)
 {
-    std::filesystem::path data = ResolveDataFolder(options.common.dataDir.empty()
-                                                       ? std::nullopt
-                                                       : std::optional<std::filesystem::path>(options.common.dataDir));
+    std::filesystem::path data = ResolveDataFolder(
+        options.common.dataDir.empty() ? std::nullopt
+                                       : std::optional<std::filesystem::path>(options.common.dataDir));
     if (data.empty())
         return 1;
 
     World world;
-    world.GetRandom().SetSeed(options.common.seed);
-    InstallBulletPhysics(world);
-    InstallDetourNavigation(world);
+    GameWorldOptions setup;
+    setup.dataFolder = data;
+    setup.contentFolder = DefaultContentFolder();
+    setup.seed = options.common.seed;
+    if (setup.contentFolder.empty())
+    {
+        std::fprintf(stderr, "timberloop run: no content folder (set TIMBERLOOP_CONTENT)\n");
+        return 1;
+    }
+    if (std::string error = InstallGameWorld(world, setup); !error.empty())
+    {
+        std::fprintf(stderr, "timberloop run: %s\n", error.c_str());
+        return 1;
+    }
 
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())
@@ -45,8 +54,9 @@ int RunCommand(const RunOptions& options)
     if (!options.recordTrack.empty())
         recorder.emplace(world.GetInput());
 
-    const int frames = options.frames > 0 ? options.frames
-                                          : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
+    const int frames = options.frames > 0
+                           ? options.frames
+                           : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
     for (int i = 0; i < frames && !world.QuitRequested(); ++i)
         world.Tick(options.frameDt);
 
@@ -61,7 +71,9 @@ int RunCommand(const RunOptions& options)
     }
     std::printf("timberloop run: %llu frames, %.2f s game time, %zu objects, seed %llu, data %s\n",
                 static_cast<unsigned long long>(world.GetClock().FrameCount()), world.GetClock().GameTime(),
-                world.ObjectCount(), static_cast<unsigned long long>(options.common.seed), data.string().c_str());
+                world.ObjectCount(), static_cast<unsigned long long>(options.common.seed),
+                data.string().c_str());
+    std::printf("timberloop run: %s\n", DescribePlayer().c_str());
     return 0;
 }
 

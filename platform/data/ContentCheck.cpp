@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
+#include "platform/input/InputTrack.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,7 @@ void CheckRoot(const fs::path& root, std::vector<fs::path> files, CheckReport& r
     DataErrors& errors = report.errors;
     const fs::path scenes = root / "scenes";
     const fs::path templates = root / "templates";
+    const fs::path tracks = root / "tracks";
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     report.files += files.size();
@@ -62,13 +64,19 @@ void CheckRoot(const fs::path& root, std::vector<fs::path> files, CheckReport& r
             reportWhy(file, before, why);
         }
     for (const fs::path& file : files)
-        if (file != root / "build.json" && !IsBelow(file, templates) && !IsBelow(file, scenes))
+        if (file != root / "build.json" && !IsBelow(file, templates) && !IsBelow(file, scenes) &&
+            !IsBelow(file, tracks))
         {
             const size_t before = errors.size();
             std::string why;
             library.GetAsset(NameBelow(file, root), nullptr, errors, why);
             reportWhy(file, before, why);
         }
+    // Input tracks are played by `timberloop run --input`, not loaded as data.
+    for (const fs::path& file : files)
+        if (IsBelow(file, tracks))
+            if (InputTrackResult track = InputTrack::Load(file); !track.Ok())
+                errors.push_back({{library.FileLabel(file), {}, {}, {}}, track.error});
     for (const fs::path& file : files)
         if (IsBelow(file, scenes))
         {

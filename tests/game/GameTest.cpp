@@ -1,5 +1,8 @@
 #include "tests/game/GameTest.h"
 
+#include "engine/bullet/BulletPhysics.h"
+#include "engine/detour/DetourNavigation.h"
+
 namespace tg::test
 {
 
@@ -19,6 +22,9 @@ void GameTest::Launch(const LaunchOptions& options)
 {
     m_World.reset();
     m_World = std::make_unique<tl::test::TestWorld>();
+    // The level scenes hold bodies, colliders and agents, as the app's world has them.
+    InstallBulletPhysics(m_World->Get());
+    InstallDetourNavigation(m_World->Get());
     ServiceOptions serviceOptions;
     serviceOptions.durableWrites = false;
     serviceOptions.environment = [](const char*) { return std::optional<std::string>(); };

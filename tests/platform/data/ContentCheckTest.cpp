@@ -21,7 +21,7 @@ TEST(ContentCheck, ValidContentHasNoErrors)
 {
     CheckReport report = CheckContent({FixtureRoot()});
     EXPECT_TRUE(report.Ok()) << ToString(report.errors);
-    EXPECT_EQ(report.files, 7u) << "build.json, three scenes, two templates, one asset";
+    EXPECT_EQ(report.files, 8u) << "build.json, three scenes, two templates, one asset, one input track";
 }
 
 TEST(ContentCheck, EveryBrokenFileIsReportedAndSharedFilesOnlyOnce)
@@ -38,6 +38,7 @@ TEST(ContentCheck, EveryBrokenFileIsReportedAndSharedFilesOnlyOnce)
     EXPECT_EQ(CountContaining(report.errors, "templates/Loop.json#/children/0/template"), 1u);
     EXPECT_EQ(CountContaining(report.errors, "templates/Crate.json"), 0u) << "the valid template has none";
     EXPECT_EQ(CountContaining(report.errors, "price.json"), 0u) << "nor the valid asset";
+    EXPECT_EQ(CountContaining(report.errors, "tracks/bad.json"), 1u) << "an input track is checked as a track";
 }
 
 TEST(ContentCheck, OneFileIsCheckedInItsOwnContentFolder)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/player/IStackableItem.h"
+#include "platform/core/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/media/Material.h"
+
+namespace tl
+{
+class Renderer;
+class Rigidbody;
+class Transform;
+} // namespace tl
+
+namespace tg
+{
+
+/// A shape, a plank or a piece of furniture made by the conversion machines; the paint machine
+/// colours it.
+class ShapesWood : public IStackableItem
+{
+public:
+    /// The model's local scale becomes (s, s, 0.3).
+    void ScaleWood(float scaleFactor);
+    /// The model's local rotation becomes (0, 0, r) degrees.
+    void RotateWood(float rotation);
+    /// Throws the item: an impulse of direction × force and a random spin (the body is handed to
+    /// physics first if it was kinematic).
+    void AddForce(const tl::Vector3& direction, float force);
+    /// Paints the item: its renderer's material colour, and HasBeenPaintedRed.
+    void ColorShapeWood(const tl::Color& color);
+
+    IStackableItemType ItemType() const override { return m_ItemType; }
+    bool AvailableForPickup() const override { return CanBePicked; }
+    tl::Rigidbody* GetRB() const override;
+    /// Pickable, dynamic and interpolated; the scale is kept.
+    void ActivateRB() override;
+    /// Kinematic, not interpolated, at rest.
+    void DeactivateRB() override;
+    /// Nothing: helpers take shapes as they are.
+    void PickedByHelper() override {}
+
+    void OnStart() override;
+
+    IStackableItemType m_ItemType = IStackableItemType::SHAPE_STAR;
+    tl::Ref<tl::Rigidbody> m_RB;
+    tl::Ref<tl::Transform> m_WoodModel;
+    tl::Ref<tl::Renderer> m_ShapeRenderer;
+    tl::MaterialPropertyBlock m_PropBlock;
+    bool CanBePicked = false;
+    bool HasBeenPaintedRed = false;
+};
+
+} // namespace tg

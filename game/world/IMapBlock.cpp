@@ -1,0 +1,14 @@
+#include "game/world/IMapBlock.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+TL_REGISTER(IMapBlock)
+{
+    type.Base<tl::Behaviour>();
+}
+
+} // namespace tg
