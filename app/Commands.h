@@ -13,6 +13,7 @@ struct CommonOptions
 {
     std::filesystem::path dataDir; ///< Empty: the default data folder.
     uint64_t seed = 1;
+    bool debugKeys = false; ///< `--debug-keys`: the debug keys on, whatever the settings say.
 };
 
 struct RunOptions

@@ -30,6 +30,7 @@ std::string InstallGameWorld(World& world, const GameWorldOptions& options)
     ServiceOptions services;
     services.durableWrites = options.durableWrites;
     services.adSeed = options.seed;
+    services.debugKeys = options.debugKeys;
     InstallServices(world, CreateServices(options.dataFolder, services));
 
     DataErrors errors;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tl
@@ -20,6 +21,8 @@ struct GameWorldOptions
     uint64_t seed = 1;
     /// Sync store writes to the disk; off only for throw-away data folders (simulations, tests).
     bool durableWrites = true;
+    /// The command line's say on the debug keys (C, X, the cheat button); unset: the settings decide.
+    std::optional<bool> debugKeys;
 };
 
 /// Gives `world` what the game runs on — physics, navigation, tweens, presentation (media,

@@ -28,6 +28,8 @@ int RunCommand(const RunOptions& options)
     setup.dataFolder = data;
     setup.contentFolder = DefaultContentFolder();
     setup.seed = options.common.seed;
+    if (options.common.debugKeys)
+        setup.debugKeys = true;
     if (setup.contentFolder.empty())
     {
         std::fprintf(stderr, "timberloop run: no content folder (set TIMBERLOOP_CONTENT)\n");

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     auto addCommon = [&common](CLI::App* command) {
         command->add_option("--data-dir", common.dataDir, "Folder for saves, preferences, settings and analytics");
         command->add_option("--seed", common.seed, "Seed of the random source");
+        command->add_flag("--debug-keys", common.debugKeys,
+                          "Turn on the debug keys: C adds 100 coins, X deletes every preference");
     };
 
     RunOptions run;

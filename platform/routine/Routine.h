@@ -112,6 +112,7 @@ inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, sec
 /// Waits until the next frame's sequence step.
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
 /// Checks `predicate` once a frame, from the next frame on, and resumes when it holds.
+/// Name a capturing lambda before the co_await: g++ 12 destroys temporaries of a co_await twice.
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
 inline WaitAwaiter WaitWhile(std::function<bool()> predicate)
 {

@@ -34,7 +34,8 @@ public:
     }
     Routine Until(const bool* flag)
     {
-        co_await WaitUntil([flag] { return *flag; });
+        auto raised = [flag] { return *flag; };
+        co_await WaitUntil(raised);
         log.push_back("until");
     }
     Routine Child()
