@@ -12,8 +12,8 @@ void Behaviour::SetEnabled(bool enabled)
     if (m_Enabled == enabled)
         return;
     m_Enabled = enabled;
-    if (GameObject* owner = &GetGameObject())
-        owner->GetWorld().OnEnabledChanged(*this);
+    if (IsAttached())
+        GetGameObject().GetWorld().OnEnabledChanged(*this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine)

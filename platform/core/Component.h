@@ -22,6 +22,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& GetGameObject() const { return *m_GameObject; }
+    /// False for a component made on its own and not yet given to an object.
+    bool IsAttached() const { return m_GameObject != nullptr; }
     Transform& GetTransform() const;
     const TypeInfo& Type() const { return *m_Type; }
     bool CompareTag(std::string_view tag) const;

@@ -196,19 +196,6 @@ private:
 };
 
 template <class T>
-T* World::FindObjectOfType(bool includeInactive) const
-{
-    for (const auto& object : m_Objects)
-        if (object && object->m_Alive && !object->m_IsTemplate && (includeInactive || object->ActiveInHierarchy()))
-            for (const auto& c : object->Components())
-                if (auto* typed = dynamic_cast<T*>(c.get()))
-                    if (includeInactive || !std::is_base_of_v<Behaviour, T> ||
-                        static_cast<Behaviour*>(typed)->IsEnabled())
-                        return typed;
-    return nullptr;
-}
-
-template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> found;
@@ -216,10 +203,20 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
         if (object && object->m_Alive && !object->m_IsTemplate && (includeInactive || object->ActiveInHierarchy()))
             for (const auto& c : object->Components())
                 if (auto* typed = dynamic_cast<T*>(c.get()))
-                    if (includeInactive || !std::is_base_of_v<Behaviour, T> ||
-                        static_cast<Behaviour*>(typed)->IsEnabled())
+                {
+                    // A disabled behaviour counts as inactive; other components have no flag.
+                    auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+                    if (includeInactive || behaviour == nullptr || behaviour->IsEnabled())
                         found.push_back(typed);
+                }
     return found;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const
+{
+    std::vector<T*> found = FindObjectsOfType<T>(includeInactive);
+    return found.empty() ? nullptr : found.front();
 }
 
 template <class T, class... Args>

@@ -235,6 +235,8 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveUnlessAsked)
     EXPECT_EQ(w->FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(w->FindObjectsOfType<Recorder>(true).size(), 3u);
     EXPECT_EQ(FindObjectOfType<Recorder>()->id, "a");
+    EXPECT_EQ(w->FindObjectsOfType<Transform>().size(), 2u) << "components without an enabled flag";
+    EXPECT_EQ(w->FindObjectsOfType<Transform>(true).size(), 3u);
 }
 
 TEST_F(LifecycleTest, FocusPauseAndQuitReachActiveBehaviours)
