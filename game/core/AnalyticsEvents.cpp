@@ -1,6 +1,6 @@
 #include "game/core/AnalyticsEvents.h"
 
-#include "game/core/GameAnalytics.h"
+#include "game/core/Telemetry.h"
 #include "game/core/SceneInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
@@ -17,37 +17,37 @@ void AnalyticsEvents::OnCreate()
 
 void AnalyticsEvents::FireAnalyticsEvent_ONBOARDING(std::string_view tutorialID)
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "Tutorial_" + std::string(tutorialID));
+    Telemetry::Progression(ProgressionStatus::Complete, "Tutorial_" + std::string(tutorialID));
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_MapBlockUnlock(std::string_view zoneID)
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "Zone_ " + std::string(zoneID));
+    Telemetry::Progression(ProgressionStatus::Complete, "Zone_ " + std::string(zoneID));
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_HelperUnlocked(std::string_view helperID)
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "Helper_" + std::string(helperID));
+    Telemetry::Progression(ProgressionStatus::Complete, "Helper_" + std::string(helperID));
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_Upgrades(std::string_view upgradeID, int level)
 {
-    GameAnalytics::Design(FormatUpgradeLevel(upgradeID, level));
+    Telemetry::Design(FormatUpgradeLevel(upgradeID, level));
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_CHESTOPEN()
 {
-    GameAnalytics::Progression(ProgressionStatus::Start, "Chest_Opened");
+    Telemetry::Progression(ProgressionStatus::Start, "Chest_Opened");
 }
 
 void AnalyticsEvents::FireAnalyticsEvent_CHESTComplete()
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "Chest_Opened");
+    Telemetry::Progression(ProgressionStatus::Complete, "Chest_Opened");
 }
 
 void AnalyticsEvents::FireAnalyticsEventRewardVideo(std::string_view id)
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "rv_clicked_" + std::string(id));
+    Telemetry::Progression(ProgressionStatus::Complete, "rv_clicked_" + std::string(id));
 }
 
 std::string AnalyticsEvents::FormatUpgradeLevel(std::string_view upgradeName, long level)

@@ -1,7 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "game/core/DBManager.h"
-#include "game/core/GameAnalytics.h"
+#include "game/core/Telemetry.h"
 #include "game/core/GameSDK.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/LevelScenes.h"
@@ -135,7 +135,7 @@ void GameManager::ResetLevelUpgradesAfterPortal()
 
 void GameManager::OnStart()
 {
-    GameAnalytics::Progression(ProgressionStatus::Start, "Level_" + std::to_string(m_LevelNumber));
+    Telemetry::Progression(ProgressionStatus::Start, "Level_" + std::to_string(m_LevelNumber));
 }
 
 void GameManager::OnUpdate()
@@ -151,7 +151,7 @@ void GameManager::SetLevelNumber(int level)
 
 void GameManager::LevelComplete()
 {
-    GameAnalytics::Progression(ProgressionStatus::Complete, "Level_" + std::to_string(m_LevelNumber));
+    Telemetry::Progression(ProgressionStatus::Complete, "Level_" + std::to_string(m_LevelNumber));
     // The field keeps this scene's number; the next scene reads the new one.
     WriteInt(kLevelNumberKey, m_LevelNumber + 1);
     int scene = StoredActiveScene(Prefs()) + 1;

@@ -9,11 +9,11 @@ namespace tg
 
 /// The analytics service of the current world, for the game's event senders. Without a world or a
 /// service the event is dropped.
-namespace GameAnalytics
+namespace Telemetry
 {
 
 void Progression(tl::ProgressionStatus status, std::string_view name);
 void Design(std::string_view name);
 
-} // namespace GameAnalytics
+} // namespace Telemetry
 } // namespace tg

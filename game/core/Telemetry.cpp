@@ -1,8 +1,8 @@
-#include "game/core/GameAnalytics.h"
+#include "game/core/Telemetry.h"
 
 #include "platform/services/GameServices.h"
 
-namespace tg::GameAnalytics
+namespace tg::Telemetry
 {
 
 using namespace tl;
@@ -28,4 +28,4 @@ void Design(std::string_view name)
         analytics->DesignEvent(name);
 }
 
-} // namespace tg::GameAnalytics
+} // namespace tg::Telemetry
