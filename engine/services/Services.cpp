@@ -47,6 +47,9 @@ public:
         settings = m_Services.settings;
     }
 
+    // The simulated network answers loads and plays its viewers in real time, whatever the time scale.
+    void Update(float, float unscaledDt) override { m_Services.adMediation->Advance(unscaledDt); }
+
 private:
     Services m_Services;
 };

@@ -37,8 +37,8 @@ struct ServiceOptions
     std::optional<bool> debugKeys;
 };
 
-/// The real outside services on one data folder. The game sees them through their interfaces; the
-/// app also drives `adMediation->Advance` from its loop.
+/// The real outside services on one data folder. The game sees them through their interfaces; once
+/// installed in a world, the world's frame advances the simulated ad network in real time.
 struct Services
 {
     std::filesystem::path dataFolder;

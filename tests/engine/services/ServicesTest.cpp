@@ -129,6 +129,25 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
     EXPECT_EQ(CreateServices(m_Data.Path()).saveFile->GetInt("Saved", SaveLocation::File), 7);
 }
 
+TEST_F(ServicesTest, TheWorldsFramesAdvanceTheAdNetworkInRealTime)
+{
+    World world;
+    Services services = CreateServices(m_Data.Path(), {false, std::nullopt, {}, std::nullopt});
+    const double loadTime = services.adMediation->GetSettings().loadTime;
+    GameServices& installed = InstallServices(world, std::move(services));
+    bool initialised = false;
+    installed.adMediation->Initialize([&] { initialised = true; });
+    world.GetClock().SetTimeScale(0.0f); // a paused game still gets its ads
+    for (int i = 0; i < 60 && !initialised; ++i)
+        world.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(initialised);
+    installed.adMediation->LoadRewardedAd("rewarded");
+    const int frames = static_cast<int>(loadTime * 60.0) + 2;
+    for (int i = 0; i < frames; ++i)
+        world.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(installed.adMediation->IsRewardedAdReady("rewarded"));
+}
+
 // Keys set in the real environment go through every service that uses them and never reach the log
 // or any file in the data folder.
 TEST_F(ServicesTest, KeysFromTheEnvironmentNeverAppearInTheLogOrTheDataFolder)
