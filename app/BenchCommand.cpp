@@ -1,9 +1,8 @@
 #include "app/Commands.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace tl::app
 {
@@ -16,7 +15,8 @@ int BenchCommand(const CommonOptions&, const std::vector<std::string>& benchmark
     std::filesystem::path program = self.parent_path() / "timberloop_bench";
     if (error || !std::filesystem::exists(program))
     {
-        std::fprintf(stderr, "timberloop bench: %s is missing; build it with `make build`\n", program.c_str());
+        std::fprintf(stderr, "timberloop bench: %s is missing; build it with `make build`\n",
+                     program.c_str());
         return 1;
     }
     std::vector<std::string> args{program.string()};

@@ -11,7 +11,13 @@ int NotYetAvailable(const std::string& command)
     return 2;
 }
 
-int PlayCommand(const CommonOptions&) { return NotYetAvailable("play"); }
-int BalanceCommand(const CommonOptions&) { return NotYetAvailable("balance"); }
+int PlayCommand(const CommonOptions&)
+{
+    return NotYetAvailable("play");
+}
+int BalanceCommand(const CommonOptions&)
+{
+    return NotYetAvailable("balance");
+}
 
 } // namespace tl::app

@@ -9,8 +9,10 @@ int main(int argc, char** argv)
     cli.require_subcommand(1);
 
     CommonOptions common;
-    auto addCommon = [&common](CLI::App* command) {
-        command->add_option("--data-dir", common.dataDir, "Folder for saves, preferences, settings and analytics");
+    auto addCommon = [&common](CLI::App* command)
+    {
+        command->add_option("--data-dir", common.dataDir,
+                            "Folder for saves, preferences, settings and analytics");
         command->add_option("--seed", common.seed, "Seed of the random source");
         command->add_flag("--debug-keys", common.debugKeys,
                           "Turn on the debug keys: C adds 100 coins, X deletes every preference");
@@ -28,7 +30,8 @@ int main(int argc, char** argv)
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
     addCommon(playCommand);
 
-    CLI::App* benchCommand = cli.add_subcommand("bench", "Performance scenarios (extra arguments go to Google Benchmark)");
+    CLI::App* benchCommand =
+        cli.add_subcommand("bench", "Performance scenarios (extra arguments go to Google Benchmark)");
     addCommon(benchCommand);
     benchCommand->allow_extras();
 

@@ -16,12 +16,21 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace tl::bench
 {
 
-uint64_t AllocationCount() { return g_Allocations; }
+uint64_t AllocationCount()
+{
+    return g_Allocations;
+}
 
 } // namespace tl::bench

@@ -20,17 +20,14 @@ public:
 class Sleeper : public Behaviour
 {
 public:
-    Routine Sleep()
-    {
-        co_await Wait(1e9f);
-    }
+    Routine Sleep() { co_await Wait(1e9f); }
 };
 
 void SetPerItem(benchmark::State& state, int64_t items)
 {
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void ReportAllocations(benchmark::State& state, uint64_t allocations)

@@ -1,7 +1,7 @@
 #include "game/core/AnalyticsEvents.h"
 
-#include "game/core/Telemetry.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/Telemetry.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 

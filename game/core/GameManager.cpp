@@ -1,11 +1,11 @@
 #include "game/core/GameManager.h"
 
 #include "game/core/DBManager.h"
-#include "game/core/Telemetry.h"
 #include "game/core/GameSDK.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/LevelScenes.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/Telemetry.h"
 #include "game/upgrades/Upgradable.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/core/GameObject.h"

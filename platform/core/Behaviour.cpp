@@ -28,11 +28,20 @@ RoutineHandle Behaviour::StartRoutine(Routine routine)
     return world.Routines().Start(*this, std::move(routine), world.CurrentRoutineClock());
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& handle) { GetGameObject().GetWorld().Routines().Stop(handle); }
+void Behaviour::StopRoutine(const RoutineHandle& handle)
+{
+    GetGameObject().GetWorld().Routines().Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { GetGameObject().GetWorld().Routines().StopAll(*this); }
+void Behaviour::StopAllRoutines()
+{
+    GetGameObject().GetWorld().Routines().StopAll(*this);
+}
 
-bool Behaviour::Invoke(std::string_view operation, float delay) { return InvokeRepeating(operation, delay, 0.0f); }
+bool Behaviour::Invoke(std::string_view operation, float delay)
+{
+    return InvokeRepeating(operation, delay, 0.0f);
+}
 
 bool Behaviour::InvokeRepeating(std::string_view operation, float delay, float rate)
 {
@@ -47,17 +56,29 @@ bool Behaviour::InvokeRepeating(std::string_view operation, float delay, float r
     return true;
 }
 
-void Behaviour::CancelInvoke(std::string_view operation) { GetGameObject().GetWorld().Calls().Cancel(*this, operation); }
+void Behaviour::CancelInvoke(std::string_view operation)
+{
+    GetGameObject().GetWorld().Calls().Cancel(*this, operation);
+}
 
-void Behaviour::CancelInvoke() { GetGameObject().GetWorld().Calls().CancelAll(*this); }
+void Behaviour::CancelInvoke()
+{
+    GetGameObject().GetWorld().Calls().CancelAll(*this);
+}
 
 bool Behaviour::IsInvoking(std::string_view operation) const
 {
     return GetGameObject().GetWorld().Calls().IsPending(*this, operation);
 }
 
-bool Behaviour::IsInvoking() const { return GetGameObject().GetWorld().Calls().IsPending(*this); }
+bool Behaviour::IsInvoking() const
+{
+    return GetGameObject().GetWorld().Calls().IsPending(*this);
+}
 
-TL_REGISTER(Behaviour) { type.Base<Component>(); }
+TL_REGISTER(Behaviour)
+{
+    type.Base<Component>();
+}
 
 } // namespace tl

@@ -5,8 +5,14 @@
 namespace tl
 {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+Transform& Component::GetTransform() const
+{
+    return m_GameObject->GetTransform();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return m_GameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const
+{
+    return m_GameObject->CompareTag(tag);
+}
 
 } // namespace tl

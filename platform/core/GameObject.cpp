@@ -6,7 +6,10 @@
 namespace tl
 {
 
-GameObject& GameObject::Create(std::string name) { return World::Current().CreateGameObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name)
+{
+    return World::Current().CreateGameObject(std::move(name));
+}
 
 GameObject::GameObject(World& world, std::string name) : m_World(&world), m_Name(std::move(name))
 {

@@ -96,7 +96,8 @@ private:
 template <class T>
 TypeInfo& TypeOf()
 {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo&
+    {
         TypeInfo& declared = TypeRegistry::Instance().Declare(typeid(T));
         detail::FillTypeInfo<T>(declared);
         return declared;
@@ -118,7 +119,8 @@ void FillTypeInfo(TypeInfo& info)
         info.add = [](GameObject& owner) -> Component* { return &owner.AddComponent<T>(); };
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T> && !std::is_same_v<T, Transform>)
-        info.clone = [](const Component& source) -> std::unique_ptr<Component> {
+        info.clone = [](const Component& source) -> std::unique_ptr<Component>
+        {
             // Like a designer's copy: reflected fields carry over, run-time state starts fresh.
             auto copy = std::make_unique<T>();
             Component* from = const_cast<Component*>(&source);
@@ -126,10 +128,10 @@ void FillTypeInfo(TypeInfo& info)
                 field->type->copy(field->address(copy.get()), field->address(from));
             return copy;
         };
-    else if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
-        info.clone = [](const Component& source) -> std::unique_ptr<Component> {
-            return std::make_unique<T>(static_cast<const T&>(source));
-        };
+    else if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
+                       std::is_copy_constructible_v<T>)
+        info.clone = [](const Component& source) -> std::unique_ptr<Component>
+        { return std::make_unique<T>(static_cast<const T&>(source)); };
 }
 
 } // namespace detail

@@ -48,7 +48,10 @@ void Log::Write(LogLevel level, std::string message)
     state.entries.push_back({level, std::move(message)});
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::vector<LogEntry>& Log::Entries()
+{
+    return State().entries;
+}
 
 size_t Log::Count(std::string_view text, LogLevel level)
 {
@@ -59,12 +62,24 @@ size_t Log::Count(std::string_view text, LogLevel level)
     return n;
 }
 
-bool Log::Contains(std::string_view text, LogLevel level) { return Count(text, level) > 0; }
+bool Log::Contains(std::string_view text, LogLevel level)
+{
+    return Count(text, level) > 0;
+}
 
-void Log::Clear() { State().entries.clear(); }
+void Log::Clear()
+{
+    State().entries.clear();
+}
 
-void Log::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
+void Log::SetEchoLevel(LogLevel level)
+{
+    State().echoLevel = level;
+}
 
-void Log::SetEcho(bool enabled) { State().echo = enabled; }
+void Log::SetEcho(bool enabled)
+{
+    State().echo = enabled;
+}
 
 } // namespace tl

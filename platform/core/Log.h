@@ -30,13 +30,25 @@ public:
     static void Write(LogLevel level, std::string message);
 
     template <class... Args>
-    static void Debug(const Args&... args) { Write(LogLevel::Debug, Concat(args...)); }
+    static void Debug(const Args&... args)
+    {
+        Write(LogLevel::Debug, Concat(args...));
+    }
     template <class... Args>
-    static void Info(const Args&... args) { Write(LogLevel::Info, Concat(args...)); }
+    static void Info(const Args&... args)
+    {
+        Write(LogLevel::Info, Concat(args...));
+    }
     template <class... Args>
-    static void Warning(const Args&... args) { Write(LogLevel::Warning, Concat(args...)); }
+    static void Warning(const Args&... args)
+    {
+        Write(LogLevel::Warning, Concat(args...));
+    }
     template <class... Args>
-    static void Error(const Args&... args) { Write(LogLevel::Error, Concat(args...)); }
+    static void Error(const Args&... args)
+    {
+        Write(LogLevel::Error, Concat(args...));
+    }
 
     /// Entries kept since the last Clear, oldest first (at most Capacity()).
     static const std::vector<LogEntry>& Entries();

@@ -13,9 +13,13 @@ uint64_t NextInstanceID()
 
 } // namespace
 
-Object::Object() : m_Life(LifeBlock::Acquire(new LifeBlock{this, 0})), m_InstanceID(NextInstanceID()) {}
+Object::Object() : m_Life(LifeBlock::Acquire(new LifeBlock{this, 0})), m_InstanceID(NextInstanceID())
+{
+}
 
-Object::Object(const Object&) : Object() {}
+Object::Object(const Object&) : Object()
+{
+}
 
 Object::~Object()
 {

@@ -66,7 +66,9 @@ public:
     Ref(T* target) { Reset(target); }
     Ref(T& target) { Reset(&target); }
     Ref(const Ref& o) : m_Block(LifeBlock::Acquire(o.m_Block)), m_Ptr(o.m_Ptr) {}
-    Ref(Ref&& o) noexcept : m_Block(std::exchange(o.m_Block, nullptr)), m_Ptr(std::exchange(o.m_Ptr, nullptr)) {}
+    Ref(Ref&& o) noexcept : m_Block(std::exchange(o.m_Block, nullptr)), m_Ptr(std::exchange(o.m_Ptr, nullptr))
+    {
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : m_Block(LifeBlock::Acquire(o.Block())), m_Ptr(o.Get())
     {

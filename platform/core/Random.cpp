@@ -29,7 +29,10 @@ float RandomSource::Value()
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max)
+{
+    return min + (max - min) * Value();
+}
 
 int RandomSource::Range(int min, int max)
 {
@@ -71,6 +74,9 @@ Vector3 RandomSource::OnUnitSphere()
     }
 }
 
-RandomSource& Random::Get() { return World::Current().GetRandom(); }
+RandomSource& Random::Get()
+{
+    return World::Current().GetRandom();
+}
 
 } // namespace tl

@@ -5,6 +5,9 @@
 namespace tl
 {
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const { return m_World->RootObjectsOf(*this); }
+std::vector<GameObject*> Scene::GetRootGameObjects() const
+{
+    return m_World->RootObjectsOf(*this);
+}
 
 } // namespace tl

@@ -37,8 +37,17 @@ void Clock::BeginFrame(float realDt)
     m_FixedAccumulator += clamped;
 }
 
-const Clock& Time::Get() { return World::Current().GetClock(); }
-void Time::SetTimeScale(float scale) { World::Current().GetClock().SetTimeScale(scale); }
-void Time::SetFixedDeltaTime(float seconds) { World::Current().GetClock().SetFixedDeltaTime(seconds); }
+const Clock& Time::Get()
+{
+    return World::Current().GetClock();
+}
+void Time::SetTimeScale(float scale)
+{
+    World::Current().GetClock().SetTimeScale(scale);
+}
+void Time::SetFixedDeltaTime(float seconds)
+{
+    World::Current().GetClock().SetFixedDeltaTime(seconds);
+}
 
 } // namespace tl

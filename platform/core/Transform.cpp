@@ -9,7 +9,10 @@
 namespace tl
 {
 
-Transform::~Transform() { Unlink(); }
+Transform::~Transform()
+{
+    Unlink();
+}
 
 void Transform::Unlink()
 {
@@ -54,8 +57,8 @@ Quaternion Transform::GetRotation() const
 {
     if (m_RotationDirty)
     {
-        m_WorldRotation = m_Parent != nullptr ? (m_Parent->GetRotation() * m_LocalRotation).Normalized()
-                                              : m_LocalRotation;
+        m_WorldRotation =
+            m_Parent != nullptr ? (m_Parent->GetRotation() * m_LocalRotation).Normalized() : m_LocalRotation;
         m_RotationDirty = false;
     }
     return m_WorldRotation;
@@ -68,7 +71,8 @@ void Transform::SetPosition(const Vector3& position)
 
 void Transform::SetRotation(const Quaternion& rotation)
 {
-    SetLocalRotation(m_Parent != nullptr ? Quaternion::Inverse(m_Parent->GetRotation()) * rotation : rotation);
+    SetLocalRotation(m_Parent != nullptr ? Quaternion::Inverse(m_Parent->GetRotation()) * rotation
+                                         : rotation);
 }
 
 Vector3 Transform::GetLossyScale() const
@@ -187,7 +191,10 @@ void Transform::SetSiblingIndex(int index)
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(m_Parent ? m_Parent->m_Children.size() : 0)); }
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(static_cast<int>(m_Parent ? m_Parent->m_Children.size() : 0));
+}
 
 Transform* Transform::Find(std::string_view path) const
 {
@@ -268,7 +275,12 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp)
     SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
-TL_REGISTER(Component) {}
-TL_REGISTER(Transform) { type.Base<Component>(); }
+TL_REGISTER(Component)
+{
+}
+TL_REGISTER(Transform)
+{
+    type.Base<Component>();
+}
 
 } // namespace tl

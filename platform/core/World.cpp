@@ -36,7 +36,8 @@ World::World() : m_Input(std::make_unique<Input>())
 {
     if (s_Current == nullptr)
         s_Current = this;
-    auto makeScene = [this](int index, std::string name) {
+    auto makeScene = [this](int index, std::string name)
+    {
         m_Scenes.push_back(std::make_unique<Scene>(index, std::move(name)));
         m_Scenes.back()->m_World = this;
         return m_Scenes.back().get();
@@ -58,8 +59,14 @@ World::~World()
         s_Current = nullptr;
 }
 
-World& World::Current() { return *s_Current; }
-World* World::TryCurrent() { return s_Current; }
+World& World::Current()
+{
+    return *s_Current;
+}
+World* World::TryCurrent()
+{
+    return s_Current;
+}
 
 RoutineClock World::CurrentRoutineClock() const
 {
@@ -173,7 +180,10 @@ void World::RunList(HookList& list, Fn&& fn)
         list.iterating = false;
 }
 
-size_t World::UpdateListSize() const { return m_Lists[LIST_UPDATE].items.size() - m_Lists[LIST_UPDATE].holes; }
+size_t World::UpdateListSize() const
+{
+    return m_Lists[LIST_UPDATE].items.size() - m_Lists[LIST_UPDATE].holes;
+}
 
 void World::AddToLists(Behaviour& b)
 {
@@ -252,9 +262,9 @@ void World::RefreshObjects(const std::vector<GameObject*>& objects)
         for (const auto& c : object->Components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
                 behaviours.emplace_back(b);
-    std::stable_sort(behaviours.begin(), behaviours.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-        return a->Type().executionOrder < b->Type().executionOrder;
-    });
+    std::stable_sort(behaviours.begin(), behaviours.end(),
+                     [](const Ref<Behaviour>& a, const Ref<Behaviour>& b)
+                     { return a->Type().executionOrder < b->Type().executionOrder; });
     for (Ref<Behaviour>& ref : behaviours)
         if (Behaviour* b = ref.Get())
             Refresh(*b);
@@ -278,7 +288,10 @@ void World::OnParentChanged(GameObject& object)
     OnActiveChanged(object);
 }
 
-void World::OnEnabledChanged(Behaviour& behaviour) { Refresh(behaviour); }
+void World::OnEnabledChanged(Behaviour& behaviour)
+{
+    Refresh(behaviour);
+}
 
 void World::OnComponentAttached(Component& component)
 {
@@ -317,11 +330,20 @@ GameObject& World::NewObject(std::string name, Scene* scene, bool isTemplate)
     return ref;
 }
 
-GameObject& World::CreateGameObject(std::string name) { return NewObject(std::move(name), m_ActiveScene, false); }
+GameObject& World::CreateGameObject(std::string name)
+{
+    return NewObject(std::move(name), m_ActiveScene, false);
+}
 
-GameObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), m_TemplateScene, true); }
+GameObject& World::CreateTemplate(std::string name)
+{
+    return NewObject(std::move(name), m_TemplateScene, true);
+}
 
-void World::BeginBatch() { ++m_BatchDepth; }
+void World::BeginBatch()
+{
+    ++m_BatchDepth;
+}
 
 void World::EndBatch()
 {
@@ -397,15 +419,16 @@ void RemapValue(const FieldType& type, void* value, const std::unordered_map<con
 
 } // namespace
 
-GameObject& World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent)
+GameObject& World::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent)
 {
     BeginBatch();
     std::unordered_map<const Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> clonedComponents;
 
     std::function<GameObject&(const GameObject&, Transform*)> cloneTree = [&](const GameObject& source,
-                                                                              Transform* under) -> GameObject& {
+                                                                              Transform* under) -> GameObject&
+    {
         GameObject& copy = NewObject(source.GetName(), m_ActiveScene, false);
         copy.m_Tag = source.m_Tag;
         copy.m_Layer = source.m_Layer;
@@ -425,7 +448,8 @@ GameObject& World::Instantiate(const GameObject& original, const Vector3& positi
             const TypeInfo& type = component->Type();
             if (type.clone == nullptr)
             {
-                Log::Error("Instantiate: ", type.name, " on ", source.GetName(), " cannot be copied; left out");
+                Log::Error("Instantiate: ", type.name, " on ", source.GetName(),
+                           " cannot be copied; left out");
                 continue;
             }
             std::unique_ptr<Component> cloned = type.clone(*component);
@@ -482,16 +506,18 @@ void World::RunDestroys(bool all)
     {
         std::vector<Ref<Object>> due;
         const double now = m_Clock.GameTime();
-        std::erase_if(m_PendingDestroys, [&](PendingDestroy& p) {
-            if (!p.object)
-                return true;
-            if (all || p.due <= now + 1e-6)
-            {
-                due.push_back(p.object);
-                return true;
-            }
-            return false;
-        });
+        std::erase_if(m_PendingDestroys,
+                      [&](PendingDestroy& p)
+                      {
+                          if (!p.object)
+                              return true;
+                          if (all || p.due <= now + 1e-6)
+                          {
+                              due.push_back(p.object);
+                              return true;
+                          }
+                          return false;
+                      });
         if (due.empty())
             break;
         for (Ref<Object>& ref : due)
@@ -575,7 +601,8 @@ void World::DestroyComponentNow(Component& component)
         RemoveFromLists(*b);
     }
     component.MarkDestroyed();
-    std::erase_if(owner.m_Components, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    std::erase_if(owner.m_Components,
+                  [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
 
 void World::CompactObjects()
@@ -619,13 +646,17 @@ std::vector<GameObject*> World::RootObjectsOf(const Scene& scene) const
     return roots;
 }
 
-void World::SetBuildList(std::vector<SceneEntry> scenes) { m_BuildList = std::move(scenes); }
+void World::SetBuildList(std::vector<SceneEntry> scenes)
+{
+    m_BuildList = std::move(scenes);
+}
 
 void World::LoadScene(int buildIndex)
 {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(m_BuildList.size()))
     {
-        Log::Error("LoadScene: no scene at build index ", buildIndex, " (the build has ", m_BuildList.size(), ")");
+        Log::Error("LoadScene: no scene at build index ", buildIndex, " (the build has ", m_BuildList.size(),
+                   ")");
         return;
     }
     m_PendingScene = buildIndex;
@@ -637,8 +668,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex)
     operation->m_BuildIndex = buildIndex;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(m_BuildList.size()))
     {
-        Log::Error("LoadSceneAsync: no scene at build index ", buildIndex, " (the build has ", m_BuildList.size(),
-                   ")");
+        Log::Error("LoadSceneAsync: no scene at build index ", buildIndex, " (the build has ",
+                   m_BuildList.size(), ")");
         operation->m_Done = true;
         return operation;
     }
@@ -733,8 +764,14 @@ GameObject& Instantiate(const GameObject& original, const Vector3& position, con
     return World::Current().Instantiate(original, position, rotation, parent);
 }
 
-void Destroy(Object& object, float delay) { World::Current().Destroy(object, delay); }
+void Destroy(Object& object, float delay)
+{
+    World::Current().Destroy(object, delay);
+}
 
-void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object)
+{
+    World::Current().DontDestroyOnLoad(object);
+}
 
 } // namespace tl

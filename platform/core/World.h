@@ -200,7 +200,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
 {
     std::vector<T*> found;
     for (const auto& object : m_Objects)
-        if (object && object->m_Alive && !object->m_IsTemplate && (includeInactive || object->ActiveInHierarchy()))
+        if (object && object->m_Alive && !object->m_IsTemplate &&
+            (includeInactive || object->ActiveInHierarchy()))
             for (const auto& c : object->Components())
                 if (auto* typed = dynamic_cast<T*>(c.get()))
                 {
@@ -251,7 +252,8 @@ GameObject& Instantiate(const GameObject& original, const Vector3& position, con
                         Transform* parent = nullptr);
 /// Clones the object of `component` and returns the matching component of the clone.
 template <class T>
-T& Instantiate(const T& component, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr)
+T& Instantiate(const T& component, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr)
 {
     GameObject& clone = Instantiate(component.GetGameObject(), position, rotation, parent);
     return *clone.GetComponent<T>();

@@ -1,8 +1,7 @@
 #include "platform/data/Reflection.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace tl
 {
@@ -124,7 +123,10 @@ EnumInfo& TypeRegistry::DeclareEnum(std::type_index type)
     return *slot;
 }
 
-void TypeRegistry::NameEnum(EnumInfo& info) { m_EnumsByName[info.name] = &info; }
+void TypeRegistry::NameEnum(EnumInfo& info)
+{
+    m_EnumsByName[info.name] = &info;
+}
 
 std::vector<FieldInfo>& TypeRegistry::DeclareRecord(std::type_index type)
 {
@@ -142,7 +144,10 @@ RecordInfo& TypeRegistry::DeclareRecordInfo(std::type_index type)
     return *slot;
 }
 
-void TypeRegistry::NameRecord(RecordInfo& info) { m_RecordsByName[info.name] = &info; }
+void TypeRegistry::NameRecord(RecordInfo& info)
+{
+    m_RecordsByName[info.name] = &info;
+}
 
 std::string DemangledName(const std::type_info& type)
 {

@@ -135,7 +135,7 @@ struct TypeInfo
     std::string name;
     const TypeInfo* base = nullptr;
     std::type_index cppType = typeid(void);
-    bool registered = false;   ///< Named in the registry (loadable from data), not just used from code.
+    bool registered = false; ///< Named in the registry (loadable from data), not just used from code.
     uint32_t hooks = HOOK_NONE;
     /// Lower runs its creation and enable steps first when a batch of objects comes alive. [Default: 0]
     int executionOrder = 0;
@@ -236,7 +236,8 @@ void CopyValue(void* target, const void* source)
 template <class M>
 const FieldType& FieldTypeOf()
 {
-    static const FieldType type = [] {
+    static const FieldType type = []
+    {
         FieldType t = detail::FieldTypeTraits<M>::Make();
         t.copy = &detail::CopyValue<M>;
         return t;
@@ -272,8 +273,7 @@ public:
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member)
     {
-        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
-                                 [member](void* owner) -> void* {
+        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
                                      return &(static_cast<R*>(owner)->*member);
                                  }});
         return *this;
@@ -304,8 +304,7 @@ public:
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member)
     {
-        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(),
-                                 [member](void* owner) -> void* {
+        m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
                                      return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
                                  }});
         return *this;
@@ -332,10 +331,10 @@ private:
 #define TL_CONCAT_INNER(a, b) a##b
 #define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
 /// Registers component type T under its own name; the block that follows fills `type`.
-#define TL_REGISTER(T)                                                                                     \
-    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                   \
-    [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                      \
-        (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                   \
+#define TL_REGISTER(T)                                                                                       \
+    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                     \
+    [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                        \
+        (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                     \
     static void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
 
 } // namespace tl

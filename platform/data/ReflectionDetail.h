@@ -41,9 +41,8 @@ struct FieldTypeTraits
             t.kind = FieldKind::Record;
             t.name = DemangledName(typeid(M));
             t.recordFields = &TypeRegistry::Instance().DeclareRecord(typeid(M));
-            t.recordInfo = []() -> const RecordInfo* {
-                return &TypeRegistry::Instance().DeclareRecordInfo(typeid(M));
-            };
+            t.recordInfo = []() -> const RecordInfo*
+            { return &TypeRegistry::Instance().DeclareRecordInfo(typeid(M)); };
         }
         return t;
     }
@@ -112,14 +111,16 @@ struct FieldTypeTraits<Ref<T>>
             t.name = "Ref<" + DemangledName(typeid(T)) + ">";
             t.refTarget = []() -> const TypeInfo* { return &TypeOf<T>(); };
         }
-        t.getRef = [](const void* ref) -> Object* {
+        t.getRef = [](const void* ref) -> Object*
+        {
             T* target = static_cast<const Ref<T>*>(ref)->Get();
             if constexpr (std::is_base_of_v<Object, T>)
                 return target;
             else
                 return dynamic_cast<Object*>(target);
         };
-        t.setRef = [](void* ref, Object* object) {
+        t.setRef = [](void* ref, Object* object)
+        {
             if (object == nullptr)
             {
                 *static_cast<Ref<T>*>(ref) = nullptr;
@@ -178,16 +179,14 @@ struct FieldTypeTraits<Asset<R>>
         if (record.make == nullptr)
             record.make = []() -> std::shared_ptr<void> { return std::make_shared<R>(); };
         t.recordFields = &record.fields;
-        t.recordInfo = []() -> const RecordInfo* {
-            return &TypeRegistry::Instance().DeclareRecordInfo(typeid(R));
-        };
-        t.getAsset = [](const void* asset) -> const void* {
-            return static_cast<const Asset<R>*>(asset)->Get();
-        };
-        t.assetName = [](const void* asset) -> const std::string& {
-            return static_cast<const Asset<R>*>(asset)->Name();
-        };
-        t.setAsset = [](void* asset, std::shared_ptr<const void> data, std::string name) {
+        t.recordInfo = []() -> const RecordInfo*
+        { return &TypeRegistry::Instance().DeclareRecordInfo(typeid(R)); };
+        t.getAsset = [](const void* asset) -> const void*
+        { return static_cast<const Asset<R>*>(asset)->Get(); };
+        t.assetName = [](const void* asset) -> const std::string&
+        { return static_cast<const Asset<R>*>(asset)->Name(); };
+        t.setAsset = [](void* asset, std::shared_ptr<const void> data, std::string name)
+        {
             *static_cast<Asset<R>*>(asset) =
                 Asset<R>(std::static_pointer_cast<const R>(std::move(data)), std::move(name));
         };

@@ -42,7 +42,8 @@ public:
         LifeBlock* life = nullptr;
         if constexpr (std::is_base_of_v<Object, C>)
             life = owner->Life();
-        return Push(owner, [owner, method](Args... args) { (owner->*method)(args...); }, key, life);
+        return Push(
+            owner, [owner, method](Args... args) { (owner->*method)(args...); }, key, life);
     }
 
     void Remove(Id id)
@@ -127,7 +128,10 @@ private:
     {
         unsigned char bytes[2 * sizeof(void*)] = {};
         size_t size = 0;
-        bool operator==(const MethodKey& o) const { return size == o.size && std::memcmp(bytes, o.bytes, size) == 0; }
+        bool operator==(const MethodKey& o) const
+        {
+            return size == o.size && std::memcmp(bytes, o.bytes, size) == 0;
+        }
     };
     struct Handler
     {

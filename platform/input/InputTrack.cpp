@@ -136,7 +136,8 @@ OrderedJson WriteEntry(const InputEvent& event)
     if (IsKey(event.type))
         entry["key"] = event.key;
     else
-        entry[std::string(PayloadField(event.type))] = {ShortestDecimal(event.value.x), ShortestDecimal(event.value.y)};
+        entry[std::string(PayloadField(event.type))] = {ShortestDecimal(event.value.x),
+                                                        ShortestDecimal(event.value.y)};
     return entry;
 }
 

@@ -49,7 +49,10 @@ struct Quaternion
     /// Angle in degrees (0..180) between two rotations; q and -q are the same rotation.
     static float Angle(const Quaternion& a, const Quaternion& b);
     /// Four-component dot product.
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b)
+    {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     /// The rotation undoing `q`; identity for a zero quaternion.
     static Quaternion Inverse(const Quaternion& q);
 

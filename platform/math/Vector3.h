@@ -46,13 +46,19 @@ struct Vector3
         return m > 1e-5f ? *this / m : Zero();
     }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b)
+    {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b)
     {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     /// Component-wise product.
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b)
+    {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     /// Linear interpolation with t clamped to 0..1.
     static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
@@ -60,7 +66,10 @@ struct Vector3
         t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
         return a + (b - a) * t;
     }
-    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
+    {
+        return a + (b - a) * t;
+    }
     /// Moves `current` towards `target` by at most `maxDelta`, never past it.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
     /// Unsigned angle between two directions in degrees, 0..180; 0 when either is zero (shorter
@@ -80,6 +89,9 @@ struct Vector3
     }
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
 
 } // namespace tl

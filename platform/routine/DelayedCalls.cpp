@@ -16,9 +16,9 @@ constexpr double kTimeSlack = 1e-6;
 
 void DelayedCalls::Insert(const Call& call)
 {
-    auto at = std::upper_bound(m_Calls.begin(), m_Calls.end(), call, [](const Call& a, const Call& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    auto at = std::upper_bound(m_Calls.begin(), m_Calls.end(), call,
+                               [](const Call& a, const Call& b)
+                               { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     m_Calls.insert(at, call);
 }
 
@@ -29,7 +29,8 @@ void DelayedCalls::Schedule(Behaviour& owner, const OperationInfo& operation, do
 
 void DelayedCalls::Cancel(const Behaviour& owner, std::string_view operation)
 {
-    std::erase_if(m_Calls, [&](const Call& c) { return c.owner == &owner && c.operation->name == operation; });
+    std::erase_if(m_Calls,
+                  [&](const Call& c) { return c.owner == &owner && c.operation->name == operation; });
 }
 
 void DelayedCalls::CancelAll(const Behaviour& owner)

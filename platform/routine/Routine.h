@@ -52,7 +52,10 @@ public:
         WaitSpec wait;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
         co::suspend_always initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -106,14 +109,26 @@ struct WaitAwaiter
 };
 
 /// Waits `seconds` of game time (scaled by the time scale). Never resumes in the frame it began.
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter Wait(float seconds)
+{
+    return {WaitKind::GameTime, seconds, {}};
+}
 /// Waits `seconds` of real time, whatever the time scale.
-inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(float seconds)
+{
+    return {WaitKind::RealTime, seconds, {}};
+}
 /// Waits until the next frame's sequence step.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitAwaiter NextFrame()
+{
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 /// Checks `predicate` once a frame, from the next frame on, and resumes when it holds.
 /// Name a capturing lambda before the co_await: g++ 12 destroys temporaries of a co_await twice.
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> predicate)
+{
+    return {WaitKind::Until, 0.0, std::move(predicate)};
+}
 inline WaitAwaiter WaitWhile(std::function<bool()> predicate)
 {
     return {WaitKind::Until, 0.0, [p = std::move(predicate)] { return !p(); }};
@@ -136,7 +151,8 @@ public:
     RoutineState State() const { return m_Control ? m_Control->state : RoutineState::Stopped; }
     bool IsRunning() const
     {
-        return m_Control && (m_Control->state == RoutineState::Running || m_Control->state == RoutineState::Waiting);
+        return m_Control &&
+               (m_Control->state == RoutineState::Running || m_Control->state == RoutineState::Waiting);
     }
     uint64_t Id() const { return m_Control ? m_Control->id : 0; }
     explicit operator bool() const { return IsRunning(); }

@@ -11,7 +11,9 @@ TestWorld::LogReset::LogReset()
     Log::SetEchoLevel(LogLevel::Warning);
 }
 
-TestWorld::TestWorld(float frameDt) : m_FrameDt(frameDt) {}
+TestWorld::TestWorld(float frameDt) : m_FrameDt(frameDt)
+{
+}
 
 GameObject& TestWorld::Create(std::string name, GameObject* parent)
 {

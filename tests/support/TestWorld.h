@@ -52,7 +52,10 @@ public:
     {
         return Log::Contains(text, level);
     }
-    size_t LogCount(std::string_view text, LogLevel level = LogLevel::Debug) const { return Log::Count(text, level); }
+    size_t LogCount(std::string_view text, LogLevel level = LogLevel::Debug) const
+    {
+        return Log::Count(text, level);
+    }
 
 private:
     struct LogReset

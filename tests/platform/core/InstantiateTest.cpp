@@ -91,7 +91,8 @@ TEST(Instantiate, TemplateIsInertAndItsCloneComesAlive)
 
     GameObject& parent = w.Create("parent");
     parent.GetTransform().SetPosition({1, 1, 1});
-    GameObject& clone = w->Instantiate(original, Vector3(0, 5, 0), Quaternion::Euler(0, 90, 0), &parent.GetTransform());
+    GameObject& clone =
+        w->Instantiate(original, Vector3(0, 5, 0), Quaternion::Euler(0, 90, 0), &parent.GetTransform());
     EXPECT_TRUE(clone.ActiveInHierarchy());
     EXPECT_EQ(clone.GetTransform().GetParent(), &parent.GetTransform());
     EXPECT_NEAR(clone.GetTransform().GetPosition().y, 5.0f, 1e-5f);

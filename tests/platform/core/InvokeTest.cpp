@@ -15,12 +15,18 @@ public:
     void LateLoad() { ++loads; }
     void Tick() { ++ticks; }
 };
-TL_REGISTER(Loader) { type.Base<Behaviour>().Operation("LateLoad", &Loader::LateLoad).Operation("Tick", &Loader::Tick); }
+TL_REGISTER(Loader)
+{
+    type.Base<Behaviour>().Operation("LateLoad", &Loader::LateLoad).Operation("Tick", &Loader::Tick);
+}
 
 class DerivedLoader : public Loader
 {
 };
-TL_REGISTER(DerivedLoader) { type.Base<Loader>(); }
+TL_REGISTER(DerivedLoader)
+{
+    type.Base<Loader>();
+}
 
 TEST(Invoke, RunsAfterItsDelayOfGameTime)
 {

@@ -1,7 +1,6 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -35,7 +34,10 @@ public:
     void OnCreate() override { g_Calls.push_back("registry:create"); }
     void OnEnable() override { g_Calls.push_back("registry:enable"); }
 };
-TL_REGISTER(Registry) { type.Base<Behaviour>().ExecutionOrder(-1000); }
+TL_REGISTER(Registry)
+{
+    type.Base<Behaviour>().ExecutionOrder(-1000);
+}
 
 class Quiet : public Behaviour
 {
@@ -125,7 +127,8 @@ TEST_F(LifecycleTest, DestroyedMidFrameStillFinishesTheFrame)
     w.Add<Killer>("killer").victim = &a.GetGameObject();
     w.Step();
     std::vector<std::string> calls = Take();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:update", "b:update", "a:late", "b:late", "a:disable", "a:destroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:update", "b:update", "a:late", "b:late", "a:disable",
+                                               "a:destroy"}));
 }
 
 TEST_F(LifecycleTest, EnabledLateGetsStartBeforeFirstUpdate)
@@ -166,8 +169,8 @@ TEST_F(LifecycleTest, RegistryTypeIsCreatedFirstInABatch)
     Make(w, "second");
     EXPECT_TRUE(Take().empty()) << "nothing comes alive inside a batch";
     w->EndBatch();
-    EXPECT_EQ(Take(), (std::vector<std::string>{"registry:create", "registry:enable", "first:create", "first:enable",
-                                                "second:create", "second:enable"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"registry:create", "registry:enable", "first:create",
+                                                "first:enable", "second:create", "second:enable"}));
 }
 
 TEST_F(LifecycleTest, OnlyBehavioursWithAnUpdateAreVisited)

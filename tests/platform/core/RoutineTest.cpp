@@ -1,7 +1,6 @@
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace tl::test

@@ -17,9 +17,8 @@ public:
 
 std::vector<SceneEntry> TwoScenes()
 {
-    auto fill = [](const char* name) {
-        return [name](World& world, Scene&) { world.CreateGameObject(name).AddComponent<Marker>(); };
-    };
+    auto fill = [](const char* name)
+    { return [name](World& world, Scene&) { world.CreateGameObject(name).AddComponent<Marker>(); }; };
     return {{"boot", fill("boot-object")}, {"level", fill("level-object")}};
 }
 
@@ -63,7 +62,8 @@ TEST(Scene, AsyncLoadReportsProgressFrameByFrame)
     }
     ASSERT_TRUE(load->IsDone());
     using ::testing::FloatEq;
-    EXPECT_THAT(progress, ::testing::ElementsAre(FloatEq(0.225f), FloatEq(0.45f), FloatEq(0.675f), FloatEq(1.0f)));
+    EXPECT_THAT(progress,
+                ::testing::ElementsAre(FloatEq(0.225f), FloatEq(0.45f), FloatEq(0.675f), FloatEq(1.0f)));
     EXPECT_EQ(w->GetActiveScene().BuildIndex(), 1);
 }
 

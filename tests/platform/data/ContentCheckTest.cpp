@@ -38,7 +38,8 @@ TEST(ContentCheck, EveryBrokenFileIsReportedAndSharedFilesOnlyOnce)
     EXPECT_EQ(CountContaining(report.errors, "templates/Loop.json#/children/0/template"), 1u);
     EXPECT_EQ(CountContaining(report.errors, "templates/Crate.json"), 0u) << "the valid template has none";
     EXPECT_EQ(CountContaining(report.errors, "price.json"), 0u) << "nor the valid asset";
-    EXPECT_EQ(CountContaining(report.errors, "tracks/bad.json"), 1u) << "an input track is checked as a track";
+    EXPECT_EQ(CountContaining(report.errors, "tracks/bad.json"), 1u)
+        << "an input track is checked as a track";
 }
 
 TEST(ContentCheck, OneFileIsCheckedInItsOwnContentFolder)

@@ -1,4 +1,5 @@
 #include "platform/event/Event.h"
+
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,13 @@ TEST(Event, RemovedDuringARaiseIsNotCalledAddedIsCalledNextTime)
     Event<int> event;
     Listener later, added;
     std::vector<std::string> order;
-    event.Add(&order, [&](int) {
-        order.push_back("first");
-        event.Remove(&later, &Listener::OnValue);
-        event.Add(&added, &Listener::OnValue);
-    });
+    event.Add(&order,
+              [&](int)
+              {
+                  order.push_back("first");
+                  event.Remove(&later, &Listener::OnValue);
+                  event.Add(&added, &Listener::OnValue);
+              });
     event.Add(&later, &Listener::OnValue);
     event.Raise(5);
     EXPECT_TRUE(later.got.empty());
