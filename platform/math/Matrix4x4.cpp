@@ -44,18 +44,25 @@ Matrix4x4 FromGlm(const glm::mat4& g)
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale)
 {
-    // The columns of R * S are the rotated basis vectors, each stretched by its scale.
+    // The columns of R * S are the rotated basis vectors, each stretched by its scale; written out
+    // from the unit quaternion, as this runs for every moved transform.
     Quaternion q = rotation.Normalized();
-    Vector3 axes[3] = {q * Vector3::Right() * scale.x, q * Vector3::Up() * scale.y,
-                       q * Vector3::Forward() * scale.z};
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
     Matrix4x4 result;
-    for (int c = 0; c < 3; ++c)
-    {
-        result.m[c][0] = axes[c].x;
-        result.m[c][1] = axes[c].y;
-        result.m[c][2] = axes[c].z;
-        result.m[c][3] = 0.0f;
-    }
+    result.m[0][0] = (1.0f - 2.0f * (yy + zz)) * scale.x;
+    result.m[0][1] = 2.0f * (xy + wz) * scale.x;
+    result.m[0][2] = 2.0f * (xz - wy) * scale.x;
+    result.m[0][3] = 0.0f;
+    result.m[1][0] = 2.0f * (xy - wz) * scale.y;
+    result.m[1][1] = (1.0f - 2.0f * (xx + zz)) * scale.y;
+    result.m[1][2] = 2.0f * (yz + wx) * scale.y;
+    result.m[1][3] = 0.0f;
+    result.m[2][0] = 2.0f * (xz + wy) * scale.z;
+    result.m[2][1] = 2.0f * (yz - wx) * scale.z;
+    result.m[2][2] = (1.0f - 2.0f * (xx + yy)) * scale.z;
+    result.m[2][3] = 0.0f;
     result.m[3][0] = position.x;
     result.m[3][1] = position.y;
     result.m[3][2] = position.z;
@@ -65,7 +72,12 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, co
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const
 {
-    return FromGlm(ToGlm(*this) * ToGlm(o));
+    Matrix4x4 result;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            result.m[c][r] =
+                m[0][r] * o.m[c][0] + m[1][r] * o.m[c][1] + m[2][r] * o.m[c][2] + m[3][r] * o.m[c][3];
+    return result;
 }
 
 Matrix4x4 Matrix4x4::Inverse() const
