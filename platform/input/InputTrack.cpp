@@ -2,6 +2,7 @@
 
 #include "platform/input/KeyNames.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -114,7 +115,7 @@ std::string ReadEntry(const Json& entry, std::int64_t previousFrame, InputEvent&
         out.key = key->get<std::string>();
         if (!IsKeyName(out.key))
             return "unknown key " + key->dump() +
-                   " (key names are case-sensitive: \"C\", \"Space\", \"Left\"...)";
+                   R"( (key names are case-sensitive: "C", "Space", "Left"...))";
         return {};
     }
 
@@ -129,10 +130,10 @@ std::string ReadEntry(const Json& entry, std::int64_t previousFrame, InputEvent&
 // The shortest decimal that reads back as exactly `v`, so that recorded tracks stay legible.
 double Legible(float v)
 {
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, v);
+    std::array<char, 32> text{};
+    auto written = std::to_chars(text.data(), text.data() + text.size(), v);
     double shortest = 0.0;
-    auto read = std::from_chars(text, written.ptr, shortest);
+    auto read = std::from_chars(text.data(), written.ptr, shortest);
     if (written.ec == std::errc() && read.ec == std::errc() && static_cast<float>(shortest) == v)
         return shortest;
     return v;
