@@ -3,6 +3,7 @@
 #include "platform/input/KeyNames.h"
 #include "platform/math/FloatText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -115,7 +116,7 @@ std::string ReadEntry(const Json& entry, std::int64_t previousFrame, InputEvent&
         out.key = key->get<std::string>();
         if (!IsKeyName(out.key))
             return "unknown key " + key->dump() +
-                   " (key names are case-sensitive: \"C\", \"Space\", \"Left\"...)";
+                   R"( (key names are case-sensitive: "C", "Space", "Left"...))";
         return {};
     }
 

@@ -99,7 +99,8 @@ int Drive(Input& input, int frame)
     }
     if (frame >= 28 && frame <= 50)
     {
-        float angle = 0.35f * static_cast<float>(frame / 4);
+        int step = frame / 4; // the stick turns every fourth frame and holds in between
+        float angle = 0.35f * static_cast<float>(step);
         input.SetJoystick(Vector2(std::cos(angle), std::sin(angle)) * 1.3f);
         ++joystickCalls;
     }

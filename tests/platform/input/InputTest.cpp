@@ -49,7 +49,7 @@ struct EdgeCase
     std::vector<Edges> expected;            ///< What each frame then shows.
 };
 
-const EdgeCase g_EdgeCases[] = {
+const std::vector<EdgeCase> g_EdgeCases = {
     {"press, hold, release",
      {{Press::Down}, {}, {Press::Up}, {}},
      {{true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}},
@@ -196,7 +196,7 @@ struct TouchStickCase
     Vector2 expected;
 };
 
-const TouchStickCase g_TouchStickCases[] = {
+const std::vector<TouchStickCase> g_TouchStickCases = {
     {100.0f, {500.0f, 500.0f}, {500.0f, 500.0f}, {0.0f, 0.0f}},
     {100.0f, {500.0f, 500.0f}, {550.0f, 500.0f}, {0.5f, 0.0f}},
     {100.0f, {500.0f, 500.0f}, {500.0f, 420.0f}, {0.0f, -0.8f}},
@@ -266,7 +266,7 @@ TEST_F(InputTest, InjectedJoystickIsClampedToTheUnitDisc)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const ClampCase cases[] = {
+    const std::vector<ClampCase> cases = {
         {{0.3f, 0.4f}, {0.3f, 0.4f}},   {{1.0f, 0.0f}, {1.0f, 0.0f}},   {{3.0f, 4.0f}, {0.6f, 0.8f}},
         {{-2.0f, 0.0f}, {-1.0f, 0.0f}}, {{0.0f, -7.0f}, {0.0f, -1.0f}}, {{nan, 0.5f}, {0.0f, 0.0f}},
         {{inf, 1.0f}, {0.0f, 0.0f}},

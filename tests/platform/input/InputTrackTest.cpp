@@ -101,7 +101,7 @@ struct BadTrack
 TEST_F(InputTrackTest, BadTrackIsAnErrorNamingTheFileAndTheEntry)
 {
     const std::string good = R"({"frame": 1, "type": "keyDown", "key": "C"})";
-    const BadTrack cases[] = {
+    const std::vector<BadTrack> cases = {
         {R"([{"frame": 1,)", {"not valid JSON", "line 1"}},
         {R"({"frame": 1})", {"must be a JSON list", "object"}},
         {"", {"not valid JSON"}},
