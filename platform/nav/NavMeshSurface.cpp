@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBox.h"
 #include "platform/nav/NavigationBackend.h"
 #include "platform/physics/Collider.h"
@@ -95,10 +96,13 @@ std::vector<NavBuildSource> NavMeshSurface::CollectSources() const
     for (const Collider* collider : children ? owner.GetComponentsInChildren<Collider>()
                                              : owner.GetWorld().FindObjectsOfType<Collider>())
     {
-        // What physics moves (logs, thrown things) is no ground to build on; kinematic bodies are.
+        // What physics moves (logs, thrown things) is no ground to build on, kinematic bodies are;
+        // characters with an agent walk on the surface and are never part of it.
         const Rigidbody* body = collider->GetAttachedRigidbody();
         if (collider->IsActiveAndEnabled() && !collider->IsTrigger() &&
-            layers.Contains(collider->GetGameObject().GetLayer()) && (body == nullptr || body->IsKinematic()))
+            layers.Contains(collider->GetGameObject().GetLayer()) &&
+            (body == nullptr || body->IsKinematic()) &&
+            collider->GetComponentInParent<NavMeshAgent>() == nullptr)
             sources.push_back(SourceOf(*collider));
     }
     for (const NavMeshBox* box : children ? owner.GetComponentsInChildren<NavMeshBox>()

@@ -18,9 +18,9 @@ class NavigationBackend;
 /// run time. Agents on it keep walking across a rebuild.
 ///
 /// Geometry: the enabled solid colliders of active objects on the chosen layers (boxes as boxes,
-/// spheres and capsules as the boxes around them; colliders of a body that physics moves are left
-/// out), and every enabled NavMeshBox, whatever its layer. The data goes when the surface is
-/// disabled or destroyed, and comes back (by a new build) when it is enabled again.
+/// spheres and capsules as the boxes around them; colliders of a body that physics moves and of
+/// objects with a NavMeshAgent are left out), and every enabled NavMeshBox, whatever its layer. The data goes
+/// when the surface is disabled or destroyed, and comes back (by a new build) when it is enabled again.
 class NavMeshSurface : public Behaviour
 {
 public:

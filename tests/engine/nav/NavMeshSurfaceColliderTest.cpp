@@ -58,6 +58,10 @@ TEST_F(SurfaceColliders, SolidCollidersOfTheChosenLayersAreCollected)
     thrown.SetSize({2, 2, 2});
     thrown.GetGameObject().AddComponent<Rigidbody>();
     Add<BoxCollider>("wood pile", {-6, 1, -6}, kWoodLayer).SetSize({2, 2, 2});
+    BoxCollider& player = Add<BoxCollider>("player", {0, 1, 6});
+    player.SetSize({1.5f, 2, 1.5f});
+    player.GetGameObject().AddComponent<Rigidbody>().SetKinematic(true);
+    player.GetGameObject().AddComponent<NavMeshAgent>();
     BoxCollider& hidden = Add<BoxCollider>("switched off", {6, 1, -6});
     hidden.SetSize({2, 2, 2});
     hidden.SetEnabled(false);
@@ -79,7 +83,8 @@ TEST_F(SurfaceColliders, SolidCollidersOfTheChosenLayersAreCollected)
                    Case{"next to the tree", {4, 0, 1.1f}, true}, Case{"sphere rock", {-4, 0, 0.9f}, false},
                    Case{"trigger zone", {0, 0, 4}, true}, Case{"dynamic log", {0, 0, -4}, true},
                    Case{"kinematic lift", {6, 0, 6}, false}, Case{"dynamic crate", {-6, 0, 6}, true},
-                   Case{"layer left out", {-6, 0, -6}, true}, Case{"disabled collider", {6, 0, -6}, true}})
+                   Case{"layer left out", {-6, 0, -6}, true}, Case{"disabled collider", {6, 0, -6}, true},
+                   Case{"a character with an agent", {0, 0, 6}, true}})
         EXPECT_EQ(Walkable(c.point), c.walkable) << c.what;
 }
 
