@@ -1,3 +1,4 @@
+#include "platform/tween/TransformTweens.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include <functional>
@@ -53,6 +54,44 @@ TEST(Trigger, KinematicBodyCarriedThroughAZoneEntersAndLeavesOnce)
         ASSERT_FALSE(zoneLog.heard.empty());
         EXPECT_EQ(zoneLog.heard.front(), "enter:log");
         EXPECT_EQ(zoneLog.heard.back(), "exit:log");
+    }
+}
+
+TEST(Trigger, LogCarriedByTweensThroughAZoneEntersAndLeavesOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Transform&)> start;
+    };
+    const Case cases[] = {
+        {"a move",
+         [](Transform& t) {
+             Tweens::Move(t, {10.0f, 0.0f, 0.0f}, 1.5f);
+         }},
+        {"a path that turns inside",
+         [](Transform& t) {
+             Tweens::Path(t, {{5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.5f}, {10.0f, 0.0f, 0.5f}}, 1.5f);
+         }},
+        {"a move while it grows and shrinks",
+         [](Transform& t)
+         {
+             Tweens::Move(t, {10.0f, 0.0f, 0.0f}, 1.5f);
+             Tweens::PunchScale(t, {1.0f, 1.0f, 1.0f}, 1.5f, 6);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject& zone = s.Zone("zone", {5.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+        auto& zoneLog = zone.AddComponent<TriggerLog>();
+        GameObject& log = CarriedLog(s);
+        c.start(log.GetTransform());
+        s.w.RunFor(2.0);
+        EXPECT_NEAR(log.GetTransform().GetPosition().x, 10.0f, 1e-4f);
+        EXPECT_EQ(zoneLog.Changes(), (Strings{"enter:log", "exit:log"}));
+        EXPECT_GT(zoneLog.Count("stay"), 5);
     }
 }
 
