@@ -1,6 +1,7 @@
 // The engine's per-frame costs: visited behaviours, waiting sequences, moving transforms.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -10,7 +11,6 @@ namespace tl::bench
 {
 namespace
 {
-
 class EmptyUpdate : public Behaviour
 {
 public:
@@ -23,19 +23,6 @@ public:
     Routine Sleep() { co_await Wait(1e9f); }
 };
 
-void SetPerItem(benchmark::State& state, int64_t items)
-{
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void ReportAllocations(benchmark::State& state, uint64_t allocations)
-{
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-}
-
 void BM_FrameWithEnabledBehaviours(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -43,11 +30,7 @@ void BM_FrameWithEnabledBehaviours(benchmark::State& state)
     for (int i = 0; i < count; ++i)
         world.CreateGameObject("b").AddComponent<EmptyUpdate>();
     world.Tick(1.0f / 60.0f); // starts
-    uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Tick(1.0f / 60.0f);
-    ReportAllocations(state, AllocationCount() - before);
-    SetPerItem(state, count);
+    MeasureFrames(state, world, count);
 }
 BENCHMARK(BM_FrameWithEnabledBehaviours)->Arg(10000);
 
@@ -59,11 +42,7 @@ void BM_FrameWithWaitingSequences(benchmark::State& state)
     for (int i = 0; i < count; ++i)
         owner.StartRoutine(owner.Sleep());
     world.Tick(1.0f / 60.0f);
-    uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Tick(1.0f / 60.0f);
-    ReportAllocations(state, AllocationCount() - before);
-    SetPerItem(state, count);
+    MeasureFrames(state, world, count);
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Arg(10000);
 

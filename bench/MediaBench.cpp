@@ -2,6 +2,7 @@
 // and hit-testing the interface.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/media/Animator.h"
@@ -32,20 +33,6 @@ TL_REGISTER(StepReceiver)
 
 namespace
 {
-
-void SetPerItem(benchmark::State& state, int64_t items)
-{
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(items),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void ReportAllocations(benchmark::State& state, uint64_t allocations)
-{
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-}
-
 // A walking character: idle and run states on a bool, a step event twice per run loop.
 AnimatorController Walker()
 {
@@ -79,11 +66,7 @@ void BM_FrameWithRunningAnimators(benchmark::State& state)
     }
     for (int i = 0; i < 60; ++i)
         world.Tick(1.0f / 60.0f);
-    uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Tick(1.0f / 60.0f);
-    ReportAllocations(state, AllocationCount() - before);
-    SetPerItem(state, count);
+    MeasureFrames(state, world, count);
 }
 BENCHMARK(BM_FrameWithRunningAnimators)->Arg(200);
 
@@ -105,11 +88,7 @@ void BM_FrameWithIdlePresentation(benchmark::State& state)
         icon.AddComponent<Image>();
     }
     world.Tick(1.0f / 60.0f);
-    uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Tick(1.0f / 60.0f);
-    ReportAllocations(state, AllocationCount() - before);
-    SetPerItem(state, count);
+    MeasureFrames(state, world, count);
 }
 BENCHMARK(BM_FrameWithIdlePresentation)->Arg(1000);
 

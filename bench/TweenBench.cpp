@@ -1,6 +1,7 @@
 // The tween step's per-frame cost: many concurrent float and transform-position tweens.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "platform/core/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenSystem.h"
@@ -12,21 +13,7 @@ namespace tl::bench
 {
 namespace
 {
-
 constexpr float kFrame = 1.0f / 60.0f;
-
-void SetPerTween(benchmark::State& state, int64_t tweens)
-{
-    state.counters["per_item"] =
-        benchmark::Counter(static_cast<double>(tweens),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void ReportAllocations(benchmark::State& state, uint64_t allocations)
-{
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-}
 
 // Float tweens with the default ease, looping so that none ends while measured; durations differ so
 // that loop ends (exact end values, step callbacks) spread over the frames as they would in play.
@@ -50,7 +37,7 @@ void BM_FloatTweens(benchmark::State& state)
         benchmark::DoNotOptimize(values.data());
     }
     ReportAllocations(state, AllocationCount() - before);
-    SetPerTween(state, count);
+    SetPerItem(state, count);
 }
 BENCHMARK(BM_FloatTweens)->Arg(1000)->Arg(10000);
 
@@ -72,7 +59,7 @@ void BM_TransformPositionTweens(benchmark::State& state)
     for (auto _ : state)
         tweens.Animate(kFrame, kFrame);
     ReportAllocations(state, AllocationCount() - before);
-    SetPerTween(state, count);
+    SetPerItem(state, count);
 }
 BENCHMARK(BM_TransformPositionTweens)->Arg(10000);
 
