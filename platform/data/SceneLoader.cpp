@@ -130,6 +130,21 @@ private:
     DataErrors& m_Errors;
 };
 
+// Reads the file of a template or an asset; `why` is what a later reference to it will be told.
+bool ReadEntryFile(const std::filesystem::path& root, std::string_view kind, std::string_view name,
+                   const std::string& file, std::string& why, DataValue& doc, DataErrors& errors)
+{
+    const std::filesystem::path path = root / file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+    {
+        why = "no " + std::string(kind) + " \"" + std::string(name) + "\" (no file " + file + ")";
+        return false;
+    }
+    why = std::string(kind) + " \"" + std::string(name) + "\" has errors (" + file + ")";
+    return ReadContent(path, file, doc, errors);
+}
+
 } // namespace
 
 class ContentLibrary::FileLoader : public ValueResolver
@@ -569,18 +584,10 @@ SceneLoadResult ContentLibrary::LoadSceneText(std::string_view text, std::string
 void ContentLibrary::LoadTemplate(TemplateEntry& entry, std::string_view name, DataErrors& errors)
 {
     const std::string file = "templates/" + std::string(name) + ".json";
-    const std::filesystem::path path = m_Root / file;
-    std::error_code ec;
-    entry.state = LoadState::Failed;
-    if (!std::filesystem::is_regular_file(path, ec))
-    {
-        entry.why = "no template \"" + std::string(name) + "\" (no file " + file + ")";
-        return;
-    }
-    entry.why = "template \"" + std::string(name) + "\" has errors (" + file + ")";
     const size_t before = errors.size();
     DataValue doc;
-    if (!ReadContent(path, file, doc, errors))
+    entry.state = LoadState::Failed;
+    if (!ReadEntryFile(m_Root, "template", name, file, entry.why, doc, errors))
         return;
 
     entry.state = LoadState::Loading;
@@ -605,18 +612,10 @@ void ContentLibrary::LoadTemplate(TemplateEntry& entry, std::string_view name, D
 void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, DataErrors& errors)
 {
     const std::string file = std::string(name) + ".json";
-    const std::filesystem::path path = m_Root / file;
-    std::error_code ec;
-    entry.state = LoadState::Failed;
-    if (!std::filesystem::is_regular_file(path, ec))
-    {
-        entry.why = "no asset \"" + std::string(name) + "\" (no file " + file + ")";
-        return;
-    }
-    entry.why = "asset \"" + std::string(name) + "\" has errors (" + file + ")";
     const size_t before = errors.size();
     DataValue doc;
-    if (!ReadContent(path, file, doc, errors))
+    entry.state = LoadState::Failed;
+    if (!ReadEntryFile(m_Root, "asset", name, file, entry.why, doc, errors))
         return;
     DataPath at{file, {}, {}, {}};
     const DataValue* typeName = doc.Find("type");
@@ -645,7 +644,6 @@ void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, DataErr
     if (errors.size() > before)
     {
         entry.state = LoadState::Failed;
-        entry.why = "asset \"" + std::string(name) + "\" has errors (" + file + ")";
         return;
     }
     entry.record = record;
