@@ -9,25 +9,29 @@ namespace tl
 
 class Object;
 
-/// The shared liveness record of one object: cleared when the object is destroyed, freed when the
-/// last reference lets go. Single-threaded by design, like the whole frame loop.
-struct LifeBlock
+/// A shared liveness record: `object` is cleared when what it names goes away, and the record is
+/// freed when the last holder lets go. Single-threaded by design, like the whole frame loop.
+template <class T>
+struct Liveness
 {
-    Object* object = nullptr;
+    T* object = nullptr;
     uint32_t refs = 0;
 
-    static LifeBlock* Acquire(LifeBlock* block)
+    static Liveness* Acquire(Liveness* record)
     {
-        if (block != nullptr)
-            ++block->refs;
-        return block;
+        if (record != nullptr)
+            ++record->refs;
+        return record;
     }
-    static void Release(LifeBlock* block)
+    static void Release(Liveness* record)
     {
-        if (block != nullptr && --block->refs == 0)
-            delete block;
+        if (record != nullptr && --record->refs == 0)
+            delete record;
     }
 };
+
+/// The liveness record of one object, shared by every Ref to it.
+using LifeBlock = Liveness<Object>;
 
 /// Base of everything the scene owns (game objects and components). An object copied (cloned) gets
 /// a liveness record of its own.

@@ -60,16 +60,16 @@ TweenHandle::~TweenHandle()
 
 TweenSystem* TweenHandle::LiveSystem() const
 {
-    if (m_Life == nullptr || m_Life->system == nullptr)
+    if (m_Life == nullptr || m_Life->object == nullptr)
         return nullptr;
-    return m_Life->system->FindNode(m_Index, m_Generation) != nullptr ? m_Life->system : nullptr;
+    return m_Life->object->FindNode(m_Index, m_Generation) != nullptr ? m_Life->object : nullptr;
 }
 
 TweenNode* TweenHandle::LiveNode() const
 {
-    if (m_Life == nullptr || m_Life->system == nullptr)
+    if (m_Life == nullptr || m_Life->object == nullptr)
         return nullptr;
-    return m_Life->system->FindNode(m_Index, m_Generation);
+    return m_Life->object->FindNode(m_Index, m_Generation);
 }
 
 namespace
@@ -274,7 +274,7 @@ void TweenHandle::ApplyRealtime(bool realtime)
 void TweenHandle::ApplyId(std::string_view id)
 {
     if (TweenNode* n = LiveNode())
-        n->id = m_Life->system->InternId(id);
+        n->id = m_Life->object->InternId(id);
 }
 
 void TweenHandle::ApplyTarget(Object& target)
@@ -333,42 +333,42 @@ Tween& Tween::From()
 Sequence& Sequence::Append(const TweenHandle& tween)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Append, 0.0);
+        m_Life->object->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Append, 0.0);
     return *this;
 }
 
 Sequence& Sequence::Join(const TweenHandle& tween)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Join, 0.0);
+        m_Life->object->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Join, 0.0);
     return *this;
 }
 
 Sequence& Sequence::Insert(float seconds, const TweenHandle& tween)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Insert, seconds);
+        m_Life->object->AddToSequence(m_Index, m_Generation, tween, TweenSystem::Placement::Insert, seconds);
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddInterval(m_Index, m_Generation, seconds);
+        m_Life->object->AddInterval(m_Index, m_Generation, seconds);
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> callback)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddCallback(m_Index, m_Generation, std::move(callback), true, 0.0);
+        m_Life->object->AddCallback(m_Index, m_Generation, std::move(callback), true, 0.0);
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback)
 {
     if (LiveNode() != nullptr)
-        m_Life->system->AddCallback(m_Index, m_Generation, std::move(callback), false, seconds);
+        m_Life->object->AddCallback(m_Index, m_Generation, std::move(callback), false, seconds);
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Object.h"
 #include "platform/math/Easing.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 namespace tl
 {
 
-class Object;
 class TweenSystem;
 
 enum class LoopType : uint8_t
@@ -25,23 +25,7 @@ struct TweenNode;
 
 /// Lets handles outlive their system safely: cleared when the system goes, freed with the last
 /// handle.
-struct TweenSystemLife
-{
-    TweenSystem* system = nullptr;
-    uint32_t refs = 0;
-
-    static TweenSystemLife* Acquire(TweenSystemLife* life)
-    {
-        if (life != nullptr)
-            ++life->refs;
-        return life;
-    }
-    static void Release(TweenSystemLife* life)
-    {
-        if (life != nullptr && --life->refs == 0)
-            delete life;
-    }
-};
+using TweenSystemLife = Liveness<TweenSystem>;
 
 } // namespace detail
 

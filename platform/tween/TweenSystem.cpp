@@ -35,7 +35,7 @@ TweenSystem::TweenSystem() : m_Life(new detail::TweenSystemLife{this, 1})
 
 TweenSystem::~TweenSystem()
 {
-    m_Life->system = nullptr;
+    m_Life->object = nullptr;
     detail::TweenSystemLife::Release(m_Life);
 }
 
