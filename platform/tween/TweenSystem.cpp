@@ -95,15 +95,15 @@ namespace
 {
 
 template <class T>
-std::unique_ptr<TweenDriver> MakeValueDriver(std::function<T()>& getter, std::function<void(T)>& setter,
-                                             T end)
+Tween AddValueTween(TweenSystem& system, std::function<T()>& getter, std::function<void(T)>& setter, T end,
+                    float duration)
 {
     if (!getter || !setter)
     {
         Log::Error("a tween needs both a getter and a setter");
-        return nullptr;
+        return {};
     }
-    return std::make_unique<ValueDriver<T>>(std::move(getter), std::move(setter), end);
+    return system.Add(std::make_unique<ValueDriver<T>>(std::move(getter), std::move(setter), end), duration);
 }
 
 } // namespace
@@ -111,29 +111,25 @@ std::unique_ptr<TweenDriver> MakeValueDriver(std::function<T()>& getter, std::fu
 Tween TweenSystem::To(std::function<float()> getter, std::function<void(float)> setter, float end,
                       float duration)
 {
-    auto driver = MakeValueDriver(getter, setter, end);
-    return driver ? Add(std::move(driver), duration) : Tween();
+    return AddValueTween(*this, getter, setter, end, duration);
 }
 
 Tween TweenSystem::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
                       float duration)
 {
-    auto driver = MakeValueDriver(getter, setter, end);
-    return driver ? Add(std::move(driver), duration) : Tween();
+    return AddValueTween(*this, getter, setter, end, duration);
 }
 
 Tween TweenSystem::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
                       float duration)
 {
-    auto driver = MakeValueDriver(getter, setter, end);
-    return driver ? Add(std::move(driver), duration) : Tween();
+    return AddValueTween(*this, getter, setter, end, duration);
 }
 
 Tween TweenSystem::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                       float duration)
 {
-    auto driver = MakeValueDriver(getter, setter, end);
-    return driver ? Add(std::move(driver), duration) : Tween();
+    return AddValueTween(*this, getter, setter, end, duration);
 }
 
 Sequence TweenSystem::NewSequence()
