@@ -146,6 +146,9 @@ private:
         double due;
     };
 
+    /// Calls `visit(T*)` for each live component of type T in creation order until it returns false.
+    template <class T, class Fn>
+    void VisitObjectsOfType(bool includeInactive, Fn&& visit) const;
     GameObject& NewObject(std::string name, Scene* scene, bool isTemplate);
     void Refresh(Behaviour& behaviour);
     void UpdateActive(GameObject& root, std::vector<GameObject*>& changed);
@@ -195,10 +198,9 @@ private:
     static World* s_Current;
 };
 
-template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
+template <class T, class Fn>
+void World::VisitObjectsOfType(bool includeInactive, Fn&& visit) const
 {
-    std::vector<T*> found;
     for (const auto& object : m_Objects)
         if (object && object->m_Alive && !object->m_IsTemplate &&
             (includeInactive || object->ActiveInHierarchy()))
@@ -207,17 +209,35 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
                 {
                     // A disabled behaviour counts as inactive; other components have no flag.
                     auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
-                    if (includeInactive || behaviour == nullptr || behaviour->IsEnabled())
-                        found.push_back(typed);
+                    if ((includeInactive || behaviour == nullptr || behaviour->IsEnabled()) && !visit(typed))
+                        return;
                 }
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
+{
+    std::vector<T*> found;
+    VisitObjectsOfType<T>(includeInactive,
+                          [&found](T* typed)
+                          {
+                              found.push_back(typed);
+                              return true;
+                          });
     return found;
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const
 {
-    std::vector<T*> found = FindObjectsOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    T* first = nullptr;
+    VisitObjectsOfType<T>(includeInactive,
+                          [&first](T* typed)
+                          {
+                              first = typed;
+                              return false;
+                          });
+    return first;
 }
 
 template <class T, class... Args>
