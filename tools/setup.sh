@@ -9,7 +9,7 @@ packages=(
   libglm-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev libspdlog-dev
   libsdl2-dev libimgui-dev libgl-dev
-  locales
+  locales ccache
 )
 # `tools/setup.sh fuzz`: also clang and its runtimes, for the libFuzzer targets (make fuzz).
 if [ "${1:-}" = "fuzz" ]; then
