@@ -39,15 +39,21 @@ Hearer& MakeHearer(TestWorld& w, Event<int>& event, const char* name, std::vecto
     return h;
 }
 
-TEST(Listen, HeardOnlyWhileActiveAndEnabledInTheFirstPlace)
+// Two listeners, `a` then `b`, alive and enabled.
+class Listen : public ::testing::Test
 {
+protected:
+    Listen() : a(MakeHearer(w, event, "a", log)), b(MakeHearer(w, event, "b", log)) { w.Step(); }
+
     TestWorld w;
     Event<int> event;
     std::vector<std::string> log;
-    Hearer& a = MakeHearer(w, event, "a", log);
-    MakeHearer(w, event, "b", log);
-    w.Step();
+    Hearer& a;
+    Hearer& b;
+};
 
+TEST_F(Listen, HeardOnlyWhileActiveAndEnabledInTheFirstPlace)
+{
     event.Raise(1);
     a.SetEnabled(false);
     event.Raise(2);
@@ -63,14 +69,8 @@ TEST(Listen, HeardOnlyWhileActiveAndEnabledInTheFirstPlace)
     EXPECT_EQ(event.Count(), 2u) << "a muted listener is still subscribed";
 }
 
-TEST(Listen, DestroyedOwnerLeavesTheEventWithoutARaise)
+TEST_F(Listen, DestroyedOwnerLeavesTheEventWithoutARaise)
 {
-    TestWorld w;
-    Event<int> event;
-    std::vector<std::string> log;
-    Hearer& a = MakeHearer(w, event, "a", log);
-    MakeHearer(w, event, "b", log);
-    w.Step();
     Destroy(a.GetGameObject());
     w.Step();
     EXPECT_EQ(event.Count(), 1u);
@@ -78,14 +78,9 @@ TEST(Listen, DestroyedOwnerLeavesTheEventWithoutARaise)
     EXPECT_EQ(log, (std::vector<std::string>{"b1"}));
 }
 
-TEST(Listen, HandlersComingAndGoingDuringARaise)
+TEST_F(Listen, HandlersComingAndGoingDuringARaise)
 {
-    TestWorld w;
-    Event<int> event;
-    std::vector<std::string> log;
-    Hearer& a = MakeHearer(w, event, "a", log);
-    Hearer& b = MakeHearer(w, event, "b", log);
-    Hearer& c = MakeHearer(w, event, "c", log);
+    MakeHearer(w, event, "c", log);
     Hearer& late = w.Add<Hearer>("late");
     late.name = "late";
     late.log = &log;
@@ -106,10 +101,9 @@ TEST(Listen, HandlersComingAndGoingDuringARaise)
     event.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "c1", "c2", "late2"}));
     EXPECT_EQ(event.Count(), 3u); // b (muted), c, late
-    (void)c;
 }
 
-TEST(Listen, EventGoneBeforeItsListenerAndEarlyRemoval)
+TEST(ListenLifetime, EventGoneBeforeItsListenerAndEarlyRemoval)
 {
     TestWorld w;
     std::vector<std::string> log;
