@@ -15,7 +15,7 @@ namespace
 
 using tl::Vector3;
 
-// The Done-when walk: straight ahead over five logs with room for four.
+// A walk straight ahead over five logs with room for four.
 TEST(PlayerTriggers, WalkingOverLogsStacksThemUpToTheCapacityAndLeavesTheRestOnTheGround)
 {
     PlayerScene scene;
@@ -191,6 +191,30 @@ TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopens
     scene.Steer({-1.0f, 0.0f});
     scene.World().RunFor(0.5);
     EXPECT_LT(transform.GetPosition().x, rest.x - 0.5f);
+}
+
+TEST(PlayerMachine, AMachineWithoutARestingPositionIsALookupFailureAndThePlayerGetsOffWhereItIs)
+{
+    PlayerScene scene;
+    scene.World().Step();
+    auto& machine = scene.Get<Machine>("Chainsaw");
+    tl::GameObject& boardingZone = *scene.Get<ChopMachineController>("Chainsaw").m_ChopMachineZone;
+    PlayerController& player = scene.Player();
+    player.SetPlayerInMachine(machine);
+    scene.World().RunFor(0.3);
+    const Vector3 seat = player.GetTransform().GetPosition();
+
+    machine.GetPlayerRestingPosition = nullptr;
+    player.ResetPlayerInMachine(machine);
+    EXPECT_TRUE(scene.World().LogContains("GetPlayerRestingPosition is not set", tl::LogLevel::Error));
+    EXPECT_TRUE(player.CanMove);
+    EXPECT_FALSE(scene.Animator().GetBool("Sitting"));
+    EXPECT_EQ(player.GetTransform().GetParent(), nullptr);
+    // Where it sat, put down on the ground by its agent.
+    EXPECT_NEAR(player.GetTransform().GetPosition().x, seat.x, 1e-3f);
+    EXPECT_NEAR(player.GetTransform().GetPosition().z, seat.z, 1e-3f);
+    EXPECT_TRUE(scene.Agent().IsEnabled());
+    EXPECT_TRUE(boardingZone.ActiveSelf());
 }
 
 } // namespace
