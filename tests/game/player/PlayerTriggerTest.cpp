@@ -148,16 +148,29 @@ TEST(PlayerMachine, BoardingHopsOntoTheSeatAndSits)
     EXPECT_EQ(transform.GetPosition(), seat);
 }
 
-TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopensTheZone)
+// The yard's player seated on the chainsaw, its hop over.
+struct Riding
 {
+    Riding()
+    {
+        scene.World().Step();
+        player.SetPlayerInMachine(machine);
+        scene.World().RunFor(0.3);
+    }
     PlayerScene scene;
-    scene.World().Step();
-    auto& machine = scene.Get<Machine>("Chainsaw");
+    Machine& machine = scene.Get<Machine>("Chainsaw");
     tl::GameObject& boardingZone = *scene.Get<ChopMachineController>("Chainsaw").m_ChopMachineZone;
     PlayerController& player = scene.Player();
+};
+
+TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopensTheZone)
+{
+    Riding riding;
+    PlayerScene& scene = riding.scene;
+    Machine& machine = riding.machine;
+    tl::GameObject& boardingZone = riding.boardingZone;
+    PlayerController& player = riding.player;
     tl::Transform& transform = player.GetTransform();
-    player.SetPlayerInMachine(machine);
-    scene.World().RunFor(0.3);
 
     // A log where the character is set down: touched on the way, it is picked up.
     const Vector3 rest = machine.GetPlayerRestingPosition->GetPosition();
@@ -195,13 +208,10 @@ TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopens
 
 TEST(PlayerMachine, AMachineWithoutARestingPositionIsALookupFailureAndThePlayerGetsOffWhereItIs)
 {
-    PlayerScene scene;
-    scene.World().Step();
-    auto& machine = scene.Get<Machine>("Chainsaw");
-    tl::GameObject& boardingZone = *scene.Get<ChopMachineController>("Chainsaw").m_ChopMachineZone;
-    PlayerController& player = scene.Player();
-    player.SetPlayerInMachine(machine);
-    scene.World().RunFor(0.3);
+    Riding riding;
+    PlayerScene& scene = riding.scene;
+    Machine& machine = riding.machine;
+    PlayerController& player = riding.player;
     const Vector3 seat = player.GetTransform().GetPosition();
 
     machine.GetPlayerRestingPosition = nullptr;
@@ -214,7 +224,7 @@ TEST(PlayerMachine, AMachineWithoutARestingPositionIsALookupFailureAndThePlayerG
     EXPECT_NEAR(player.GetTransform().GetPosition().x, seat.x, 1e-3f);
     EXPECT_NEAR(player.GetTransform().GetPosition().z, seat.z, 1e-3f);
     EXPECT_TRUE(scene.Agent().IsEnabled());
-    EXPECT_TRUE(boardingZone.ActiveSelf());
+    EXPECT_TRUE(riding.boardingZone.ActiveSelf());
 }
 
 } // namespace
