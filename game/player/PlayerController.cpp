@@ -172,7 +172,8 @@ void PlayerController::ResetPlayerInMachine(Machine& machine)
     if (!machine.GetPlayerRestingPosition)
     {
         // Left seated, the player could never move again: it stands up where it is.
-        tl::Log::Error("PlayerController: ResetPlayerInMachine from ", machine.GetGameObject().GetName(),
+        tl::Log::Error("PlayerController on ", GetGameObject().GetName(), ": ResetPlayerInMachine from ",
+                       machine.GetGameObject().GetName(),
                        ", whose GetPlayerRestingPosition is not set; the player gets off where it is");
         StandUp(self, rode);
         return;
