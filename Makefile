@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_TIME ?= 60
 
-.PHONY: setup build run test test-dev test-asan bench fuzz format clean
+.PHONY: setup build run play test test-dev test-asan bench fuzz format clean
 
 setup:
 	@bash tools/setup.sh
@@ -14,6 +14,10 @@ build: setup
 
 run: build
 	build/release/bin/timberloop run $(ARGS)
+
+# The game in a window (F1: the overlay); ARGS="Level2" opens another scene.
+play: build
+	build/release/bin/timberloop play $(ARGS)
 
 test: test-dev test-asan
 
