@@ -29,8 +29,8 @@ struct RunOptions
 struct PlayOptions
 {
     CommonOptions common;
-    std::string scene;                ///< A scene of build.json by name or build index; empty: the start-up scene.
-    bool autopilot = false;           ///< Watch the autopilot play.
+    std::string scene;      ///< A scene of build.json by name or build index; empty: the start-up scene.
+    bool autopilot = false; ///< Watch the autopilot play.
     std::filesystem::path screenshot; ///< Write a PNG of frame `frames` here and exit.
     int frames = 0;                   ///< Frames to run; 0: until the window is closed.
     int width = 540;                  ///< Window size at the start.

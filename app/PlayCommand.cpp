@@ -29,7 +29,8 @@ int FindScene(const World& world, const std::string& scene)
     const auto [end, error] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (error == std::errc() && end == scene.data() + scene.size())
         return index >= 0 && index < static_cast<int>(scenes.size()) ? index : -1;
-    const auto found = std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& e) { return e.name == scene; });
+    const auto found =
+        std::find_if(scenes.begin(), scenes.end(), [&](const SceneEntry& e) { return e.name == scene; });
     return found != scenes.end() ? static_cast<int>(found - scenes.begin()) : -1;
 }
 
@@ -39,7 +40,8 @@ int PlayCommand(const PlayOptions& options)
 {
     if (options.autopilot)
     {
-        std::fprintf(stderr, "timberloop play --autopilot: the autopilot is not available yet in this build\n");
+        std::fprintf(stderr,
+                     "timberloop play --autopilot: the autopilot is not available yet in this build\n");
         return 2;
     }
     if (options.frames < 0)

@@ -30,10 +30,13 @@ int main(int argc, char** argv)
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
     addCommon(playCommand);
-    playCommand->add_option("scene", play.scene, "Open this scene (name or build index) instead of the start-up one");
+    playCommand->add_option("scene", play.scene,
+                            "Open this scene (name or build index) instead of the start-up one");
     playCommand->add_flag("--autopilot", play.autopilot, "Watch the autopilot play");
-    playCommand->add_option("--screenshot", play.screenshot, "Write a PNG of the last frame and exit (with --frames)");
-    playCommand->add_option("--frames", play.frames, "Frames to run before exiting (default 60 with --screenshot)");
+    playCommand->add_option("--screenshot", play.screenshot,
+                            "Write a PNG of the last frame and exit (with --frames)");
+    playCommand->add_option("--frames", play.frames,
+                            "Frames to run before exiting (default 60 with --screenshot)");
     playCommand->add_option("--width", play.width, "Window width at the start");
     playCommand->add_option("--height", play.height, "Window height at the start");
     playCommand->add_flag("--overlay", play.overlay, "Open the overlay (F1) from the start");

@@ -65,7 +65,8 @@ void BM_RenderedFrameOfLevelOne(benchmark::State& state)
         world.Tick(1.0f / 60.0f);
         render += window->RenderSeconds();
     }
-    state.counters["render_ms"] = benchmark::Counter(render * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["render_ms"] =
+        benchmark::Counter(render * 1000.0 / static_cast<double>(state.iterations()));
     state.counters["pixels"] = static_cast<double>(MediaSystem::Of(world).ScreenWidth()) *
                                static_cast<double>(MediaSystem::Of(world).ScreenHeight());
     state.SetLabel(state.range(0) != 0 ? "540x960, overlay open" : "540x960");

@@ -49,7 +49,8 @@ Color DrawnColor(const Graphic& graphic)
 
 } // namespace
 
-void CanvasPainter::Paint(World& world, const Camera* camera, const ScreenToWindow& toWindow, ImDrawList& list)
+void CanvasPainter::Paint(World& world, const Camera* camera, const ScreenToWindow& toWindow,
+                          ImDrawList& list)
 {
     m_List = &list;
     m_ToWindow = toWindow;
@@ -58,7 +59,8 @@ void CanvasPainter::Paint(World& world, const Camera* camera, const ScreenToWind
     m_List = nullptr;
 }
 
-bool CanvasPainter::CornersOf(GameObject& object, const Camera* camera, bool screenSpace, Corners& corners) const
+bool CanvasPainter::CornersOf(GameObject& object, const Camera* camera, bool screenSpace,
+                              Corners& corners) const
 {
     const std::array<Vector3, 4> world = UiRect::Of(object).GetWorldCorners();
     for (size_t i = 0; i < 4; ++i)
@@ -169,8 +171,9 @@ void CanvasPainter::PaintImage(const Image& image, const Corners& c)
     ImVec2 previous;
     for (int i = 0; i <= segments; ++i)
     {
-        const float angle = (start + direction * sweep * fill * static_cast<float>(i) / static_cast<float>(segments)) *
-                            3.14159265f / 180.0f;
+        const float angle =
+            (start + direction * sweep * fill * static_cast<float>(i) / static_cast<float>(segments)) *
+            3.14159265f / 180.0f;
         const float u = std::clamp(cu + radius * std::cos(angle), 0.0f, 1.0f);
         const float v = std::clamp(cv + radius * std::sin(angle), 0.0f, 1.0f);
         const ImVec2 point = at(u, v);
@@ -194,7 +197,8 @@ void CanvasPainter::PaintText(const Text& text, const Corners& c, float unitsHig
     // The label's units follow the element's own scale on the screen: window coordinates per unit.
     const float size = static_cast<float>(text.GetFontSize()) * height / unitsHigh;
     const std::string& label = text.GetText();
-    const ImVec2 extent = m_Font->CalcTextSizeA(size, FLT_MAX, width, label.c_str(), label.c_str() + label.size());
+    const ImVec2 extent =
+        m_Font->CalcTextSizeA(size, FLT_MAX, width, label.c_str(), label.c_str() + label.size());
     const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
     const float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
     const int alignment = static_cast<int>(text.GetAlignment());
@@ -202,7 +206,8 @@ void CanvasPainter::PaintText(const Text& text, const Corners& c, float unitsHig
     const int row = alignment / 3;    // upper, middle, lower
     const float x = left + (width - extent.x) * 0.5f * static_cast<float>(column);
     const float y = top + (height - extent.y) * 0.5f * static_cast<float>(row);
-    m_List->AddText(m_Font, size, ImVec2(x, y), ToImColor(drawn), label.c_str(), label.c_str() + label.size(), width);
+    m_List->AddText(m_Font, size, ImVec2(x, y), ToImColor(drawn), label.c_str(), label.c_str() + label.size(),
+                    width);
 }
 
 } // namespace tl

@@ -27,7 +27,8 @@ struct ScreenToWindow
 
     Vector2 operator()(Vector2 screen) const
     {
-        return {origin.x + screen.x / pixelScale, origin.y + (static_cast<float>(screenHeight) - screen.y) / pixelScale};
+        return {origin.x + screen.x / pixelScale,
+                origin.y + (static_cast<float>(screenHeight) - screen.y) / pixelScale};
     }
 };
 
@@ -45,7 +46,8 @@ public:
     void Paint(World& world, const Camera* camera, const ScreenToWindow& toWindow, ImDrawList& list);
 
 private:
-    using Corners = std::array<Vector2, 4>; ///< Bottom-left, top-left, top-right, bottom-right, window coordinates.
+    using Corners =
+        std::array<Vector2, 4>; ///< Bottom-left, top-left, top-right, bottom-right, window coordinates.
 
     void PaintTree(GameObject& object, const Camera* camera, bool screenSpace);
     bool CornersOf(GameObject& object, const Camera* camera, bool screenSpace, Corners& corners) const;

@@ -77,7 +77,9 @@ GameWindow* GameWindow::Open(World& world, const WindowOptions& options, std::st
     return &added;
 }
 
-GameWindow::GameWindow(World& world) : m_World(world), m_Sdl(std::make_unique<Sdl>()) {}
+GameWindow::GameWindow(World& world) : m_World(world), m_Sdl(std::make_unique<Sdl>())
+{
+}
 
 GameWindow::~GameWindow()
 {
@@ -235,7 +237,9 @@ bool GameWindow::PumpEvents()
         const bool overlayKeys = m_ShowOverlay && io.WantCaptureKeyboard;
         switch (e.type)
         {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 open = false;
@@ -277,7 +281,8 @@ bool GameWindow::PumpEvents()
                 m_World.GetInput().InjectKeyUp(name);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return open;
@@ -374,8 +379,8 @@ void GameWindow::DrawOverlay()
     ImGui::SetNextWindowBgAlpha(0.85f);
     if (ImGui::Begin("Timberloop (F1)", &m_ShowOverlay, ImGuiWindowFlags_AlwaysAutoResize))
     {
-        ImGui::Text("frame %.2f ms (render %.2f ms), %.0f fps", m_FrameSeconds * 1000.0, m_RenderSeconds * 1000.0,
-                    m_FrameSeconds > 0.0 ? 1.0 / m_FrameSeconds : 0.0);
+        ImGui::Text("frame %.2f ms (render %.2f ms), %.0f fps", m_FrameSeconds * 1000.0,
+                    m_RenderSeconds * 1000.0, m_FrameSeconds > 0.0 ? 1.0 / m_FrameSeconds : 0.0);
         ImGui::Text("objects %zu, meshes drawn %zu", m_World.ObjectCount(), m_Scene->DrawnMeshes());
         if (m_OverlayContent)
             m_OverlayContent();
@@ -390,8 +395,8 @@ std::string GameWindow::SaveLastFrame(const std::filesystem::path& path) const
         return "no frame has been captured";
     // Rows are kept bottom-up, as the screen's points are; PNG rows go top-down.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), m_LastFrame.width, m_LastFrame.height, 4, m_LastFrame.rgba.data(),
-                                  m_LastFrame.width * 4);
+    const int ok = stbi_write_png(path.c_str(), m_LastFrame.width, m_LastFrame.height, 4,
+                                  m_LastFrame.rgba.data(), m_LastFrame.width * 4);
     stbi_flip_vertically_on_write(0);
     return ok != 0 ? std::string() : "cannot write " + path.string();
 }

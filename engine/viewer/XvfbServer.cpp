@@ -29,7 +29,8 @@ std::string FindProgram(const char* name)
     while (start <= folders.size())
     {
         const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        const std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / name;
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate.string();
         start = end + 1;
@@ -73,8 +74,8 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(std::string& error)
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string fdText = std::to_string(fds[1]);
-    std::vector<std::string> args{program,   "-displayfd", fdText,    "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp",        "-noreset"};
+    std::vector<std::string> args{program,        "-displayfd", fdText, "-screen", "0",
+                                  "1280x1024x24", "-nolisten",  "tcp",  "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

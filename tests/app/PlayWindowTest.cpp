@@ -40,8 +40,8 @@ bool IsLit(const Color& pixel, const Color& material)
     if (k < 0.45f || k > 1.1f)
         return false;
     const float tolerance = 0.06f;
-    return std::fabs(pixel.r - material.r * k) < tolerance && std::fabs(pixel.g - material.g * k) < tolerance &&
-           std::fabs(pixel.b - material.b * k) < tolerance;
+    return std::fabs(pixel.r - material.r * k) < tolerance &&
+           std::fabs(pixel.g - material.g * k) < tolerance && std::fabs(pixel.b - material.b * k) < tolerance;
 }
 
 bool IsExactly(const Color& pixel, const Color& expected)
@@ -56,14 +56,14 @@ bool IsExactly(const Color& pixel, const Color& expected)
     const int x = static_cast<int>(std::lround(screen.x));
     const int y = static_cast<int>(std::lround(screen.y));
     if (screen.z <= 0.0f || x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the " << frame.width << " x "
-                                             << frame.height << " screen";
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the " << frame.width
+                                             << " x " << frame.height << " screen";
     const Color c = frame.At(x, y);
     if (lit ? IsLit(c, material) : IsExactly(c, material))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << c.r << ", " << c.g << ", "
-                                         << c.b << "), expected " << (lit ? "a lit " : "") << "(" << material.r
-                                         << ", " << material.g << ", " << material.b << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << c.r << ", " << c.g << ", " << c.b << "), expected "
+           << (lit ? "a lit " : "") << "(" << material.r << ", " << material.g << ", " << material.b << ")";
 }
 
 class PlayWindowTest : public ::testing::Test
@@ -125,7 +125,8 @@ protected:
     static Vector3 PlayerBody()
     {
         const tg::PlayerController* player = tg::PlayerController::Instance.Get();
-        return player != nullptr ? player->GetTransform().GetPosition() + Vector3(0.0f, 1.0f, 0.0f) : Vector3();
+        return player != nullptr ? player->GetTransform().GetPosition() + Vector3(0.0f, 1.0f, 0.0f)
+                                 : Vector3();
     }
 
     test::ScratchFolder data;
