@@ -10,6 +10,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/MediaSystem.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/GlDriverLeaks.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <SDL.h>
@@ -69,7 +70,11 @@ bool IsExactly(const Color& pixel, const Color& expected)
 class PlayWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_Server = XvfbServer::Start(s_ServerError); }
+    static void SetUpTestSuite()
+    {
+        test::KeepGlDriverLoaded();
+        s_Server = XvfbServer::Start(s_ServerError);
+    }
     static void TearDownTestSuite() { s_Server.reset(); }
 
     void SetUp() override

@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "tests/support/GlDriverLeaks.h"
 #include "tests/support/TestWorld.h"
 
 #include <SDL.h>
@@ -37,7 +38,11 @@ bool Near(const Color& a, const Color& b, float tolerance = 0.03f)
 class GameWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_Server = XvfbServer::Start(s_ServerError); }
+    static void SetUpTestSuite()
+    {
+        test::KeepGlDriverLoaded();
+        s_Server = XvfbServer::Start(s_ServerError);
+    }
     static void TearDownTestSuite() { s_Server.reset(); }
 
     void SetUp() override
