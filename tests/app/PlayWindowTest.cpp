@@ -4,14 +4,13 @@
 #include "app/Commands.h"
 #include "app/GameWorld.h"
 #include "engine/viewer/GameWindow.h"
-#include "engine/viewer/XvfbServer.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaSystem.h"
 #include "platform/ui/UiRect.h"
-#include "tests/support/GlDriverLeaks.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/WindowTestDisplay.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -24,9 +23,6 @@ namespace tl::app
 {
 namespace
 {
-
-std::unique_ptr<XvfbServer> s_Server;
-std::string s_ServerError;
 
 // The palette's colours (content/templates/Palette.json and the coin counter of CoreServices.json).
 constexpr Color kGround{0x6D / 255.0f, 0xB3 / 255.0f, 0x56 / 255.0f};
@@ -70,17 +66,13 @@ bool IsExactly(const Color& pixel, const Color& expected)
 class PlayWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::KeepGlDriverLoaded();
-        s_Server = XvfbServer::Start(s_ServerError);
-    }
-    static void TearDownTestSuite() { s_Server.reset(); }
+    static void SetUpTestSuite() { test::WindowTestDisplay::Start(); }
+    static void TearDownTestSuite() { test::WindowTestDisplay::Stop(); }
 
     void SetUp() override
     {
-        if (!s_Server)
-            GTEST_SKIP() << "no X server could be started for the window: " << s_ServerError;
+        if (const std::string why = test::WindowTestDisplay::Missing(); !why.empty())
+            GTEST_SKIP() << why;
         GameWorldOptions setup;
         setup.dataFolder = data.Path();
         setup.contentFolder = std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content";

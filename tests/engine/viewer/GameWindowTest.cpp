@@ -3,7 +3,6 @@
 
 #include "engine/viewer/GameWindow.h"
 
-#include "engine/viewer/XvfbServer.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaSystem.h"
 #include "platform/media/MeshFilter.h"
@@ -13,8 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
-#include "tests/support/GlDriverLeaks.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/WindowTestDisplay.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -26,9 +25,6 @@ namespace tl
 namespace
 {
 
-std::unique_ptr<XvfbServer> s_Server;
-std::string s_ServerError;
-
 bool Near(const Color& a, const Color& b, float tolerance = 0.03f)
 {
     return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance &&
@@ -38,17 +34,13 @@ bool Near(const Color& a, const Color& b, float tolerance = 0.03f)
 class GameWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        test::KeepGlDriverLoaded();
-        s_Server = XvfbServer::Start(s_ServerError);
-    }
-    static void TearDownTestSuite() { s_Server.reset(); }
+    static void SetUpTestSuite() { test::WindowTestDisplay::Start(); }
+    static void TearDownTestSuite() { test::WindowTestDisplay::Stop(); }
 
     void SetUp() override
     {
-        if (!s_Server)
-            GTEST_SKIP() << "no X server could be started for the window: " << s_ServerError;
+        if (const std::string why = test::WindowTestDisplay::Missing(); !why.empty())
+            GTEST_SKIP() << why;
         GameObject& eye = world.Create("Main Camera");
         eye.SetTag("MainCamera");
         eye.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
