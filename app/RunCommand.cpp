@@ -1,5 +1,6 @@
 #include "app/Commands.h"
-#include "app/GameWorld.h"
+#include "app/DescribePlayer.h"
+#include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

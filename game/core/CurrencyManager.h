@@ -60,7 +60,7 @@ public:
 
 private:
     std::string GetDBKey(Currencies currency) const;
-    void Change(Currencies currency, int64_t newBalance, const char* operation);
+    void Change(Currencies currency, int64_t newBalance);
     bool HasBalance(Currencies currency, const char* operation) const;
     bool DebugKeysOn() const;
 

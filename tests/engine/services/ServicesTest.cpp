@@ -103,19 +103,17 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
     {
         void OnDestroy() override
         {
-            GameServices* services = GameServices::Current();
-            ASSERT_NE(services, nullptr);
-            services->saveFile->SetInt("Saved", 7, SaveLocation::File);
+            GameServices::Current().saveFile->SetInt("Saved", 7, SaveLocation::File);
         }
     };
     {
         World world;
-        EXPECT_EQ(GameServices::Of(world), nullptr);
+        EXPECT_EQ(GameServices::Find(world), nullptr);
         Services services = CreateServices(m_Data.Path(), {false, std::nullopt, {}, true});
         SaveFile* saveFile = services.saveFile.get();
         GameServices& installed = InstallServices(world, std::move(services));
-        EXPECT_EQ(GameServices::Of(world), &installed);
-        EXPECT_EQ(GameServices::Current(), &installed);
+        EXPECT_EQ(&GameServices::Of(world), &installed);
+        EXPECT_EQ(&GameServices::Current(), &installed);
         EXPECT_EQ(installed.saveFile, saveFile);
         EXPECT_NE(installed.preferences, nullptr);
         EXPECT_NE(installed.analytics, nullptr);
@@ -125,7 +123,7 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
         EXPECT_TRUE(installed.settings.debug.debugKeys);
         world.CreateGameObject("saver").AddComponent<SavesOnDestroy>();
     }
-    EXPECT_EQ(GameServices::Current(), nullptr);
+    EXPECT_EQ(World::TryCurrent(), nullptr);
     EXPECT_EQ(CreateServices(m_Data.Path()).saveFile->GetInt("Saved", SaveLocation::File), 7);
 }
 

@@ -78,13 +78,5 @@ TEST(AnalyticsEventsTest, TheChestEventsCanBeCalledByName)
     EXPECT_EQ(f.Analytics().Events()[0], Progression(ProgressionStatus::Start, "Chest_Opened"));
 }
 
-TEST(AnalyticsEventsTest, WithoutAnAnalyticsServiceEventsGoNowhere)
-{
-    tl::test::TestWorld w;
-    AnalyticsEvents& events = w.Add<AnalyticsEvents>("Analytics");
-    events.FireAnalyticsEvent_MapBlockUnlock("Block_1");
-    EXPECT_FALSE(w.LogContains("", LogLevel::Error));
-}
-
 } // namespace
 } // namespace tg::test

@@ -5,7 +5,7 @@
 #include "platform/media/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCamera.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -55,7 +55,7 @@ protected:
     }
     using Names = std::vector<std::string>;
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     CameraBrain* brain = nullptr;
     CameraManager* manager = nullptr;
     std::map<Cameras, VirtualCamera*> vcams;
@@ -138,7 +138,7 @@ TEST_F(CameraManagerTest, ACameraWithoutAConfigIsALookupFailureThatChangesNothin
 
 TEST(CameraManagerSetUp, TwoConfigsOfOneCameraAreAFailureThatKeepsTheFirst)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     w->BeginBatch();
     CameraManager& manager = w.Add<CameraManager>("Cameras");
     VirtualCamera& first = w.Add<VirtualCamera>("First");

@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/media/ParticleSystem.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
         w.Step();
     }
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     ParticleSystem* confettiTemplate = nullptr;
     ParticlesManager* manager = nullptr;
 };

@@ -1,0 +1,18 @@
+#include "tests/game/TestGameWorld.h"
+
+#include "engine/world/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace tg::test
+{
+
+TestGameWorld::TestGameWorld()
+{
+    tl::GameWorldOptions setup;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    const std::string why = tl::InstallGameWorld(Get(), setup);
+    EXPECT_TRUE(why.empty()) << why;
+}
+
+} // namespace tg::test
