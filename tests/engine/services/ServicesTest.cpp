@@ -127,6 +127,33 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
     EXPECT_EQ(CreateServices(m_Data.Path()).saveFile->GetInt("Saved", SaveLocation::File), 7);
 }
 
+// Memory services run the stores' own code on files that never reach a disk: values read back, the
+// save file's cache commits and reloads, and nothing appears in the working folder.
+TEST_F(ServicesTest, MemoryServicesKeepTheirFilesInMemoryOnly)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_Data.Path());
+    {
+        Services services = CreateMemoryServices({false, std::nullopt, {}, true});
+        EXPECT_TRUE(services.settings.debug.debugKeys);
+        services.preferences->SetInt("LevelNumber", 4);
+        EXPECT_EQ(services.preferences->GetInt("LevelNumber", 1), 4);
+        SaveFile& save = *services.saveFile;
+        EXPECT_FALSE(save.FileExists());
+        save.SetInt("COUNT", 12, SaveLocation::Cache);
+        ASSERT_TRUE(save.StoreCache());
+        EXPECT_TRUE(save.FileExists());
+        save.SetInt("COUNT", 13, SaveLocation::Cache);
+        ASSERT_TRUE(save.LoadCache());
+        EXPECT_EQ(save.GetInt("COUNT", SaveLocation::Cache), 12) << "the cache reloads what was committed";
+        services.analytics->Initialize();
+        services.analytics->DesignEvent("upgrade_PLAYER_SPEED002");
+        EXPECT_EQ(static_cast<AnalyticsRecorder&>(*services.analytics).Events().size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_Data.Path()));
+    std::filesystem::current_path(before);
+}
+
 TEST_F(ServicesTest, TheWorldsFramesAdvanceTheAdNetworkInRealTime)
 {
     World world;
