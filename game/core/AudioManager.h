@@ -2,10 +2,10 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/media/AudioClip.h"
 
 #include <cstdint>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +27,6 @@ enum class AudioType : int32_t
     CHAINSAW = 4,
     COIN_PICK = 5,
 };
-
-/// The constant's name as written ("WOOD_cHOP"); empty for a value that is none.
-std::string_view AudioTypeName(AudioType type);
 
 /// The scene's sounds by kind. Every operation reads the "Sound" setting when it runs: with sound
 /// off it does nothing (StopAllAudio excepted), so a toggle takes effect at once.
@@ -77,7 +74,7 @@ public:
     void OnCreate() override;
 
     std::vector<AudioConfig> m_AudioConfigs;
-    std::map<AudioType, AudioConfig> m_Dict;
+    tl::ConfigTable<AudioType, AudioConfig> m_Dict;
     float m_Pitch = kRestPitch;
     bool m_IsPlayingCutting = false;
 

@@ -2,10 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 
 #include <cstdint>
-#include <map>
-#include <string_view>
 #include <vector>
 
 namespace tl
@@ -30,9 +29,6 @@ enum class Cameras : int32_t
     TableCamera = 7,
     HelperUpgradeCamera = 8,
 };
-
-/// The constant's name as written ("PortalCamera"); empty for a value that is none.
-std::string_view CamerasName(Cameras camera);
 
 /// Switches the live virtual camera by name, for good or for a while. A virtual camera is live while
 /// its object is active; the camera brain blends between them.
@@ -62,7 +58,7 @@ public:
 
     tl::Ref<tl::Camera> MainCamera;
     std::vector<Config> m_Configs;
-    std::map<Cameras, Config> m_CameraToConfigDict;
+    tl::ConfigTable<Cameras, Config> m_CameraToConfigDict;
     Config m_DefaultCameraConfig;
     Config m_CurrentCameraConfig;
 
@@ -74,8 +70,6 @@ private:
     /// already leaves it live.
     void MakeLive(const Config& next);
     tl::Routine SwitchBackAfter(Config target, float seconds);
-
-    bool m_MapBuilt = false;
 };
 
 } // namespace tg

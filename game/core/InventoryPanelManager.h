@@ -3,9 +3,9 @@
 #include "game/core/Currencies.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/tween/Tween.h"
 
-#include <map>
 #include <vector>
 
 namespace tl
@@ -49,9 +49,8 @@ private:
     bool BuildCurrencyMap();
     const InventoryPanel* Lookup(Currencies currency, const char* operation) const;
 
-    std::map<Currencies, InventoryPanel> m_CurrencyToInventoryDict;
+    tl::ConfigTable<Currencies, InventoryPanel> m_CurrencyToInventoryDict;
     tl::Tween m_PunchTween;
-    bool m_MapBuilt = false;
 };
 
 } // namespace tg

@@ -2,11 +2,10 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/math/Vector3.h"
 
 #include <cstdint>
-#include <map>
-#include <string_view>
 #include <vector>
 
 namespace tl
@@ -23,9 +22,6 @@ enum class Particles : int32_t
     COIN_PICKUP = 0,
     CONFETTI = 1,
 };
-
-/// The constant's name as written ("CONFETTI"); empty for a value that is none.
-std::string_view ParticlesName(Particles particle);
 
 /// Spawns particle effects by kind: a copy of the kind's template, played where asked. A copy is
 /// destroyed once its effect (its children's included) has ended.
@@ -50,13 +46,11 @@ public:
     void OnStart() override;
 
     std::vector<Config> m_Configs;
-    std::map<Particles, Config> m_ParticlesToConfigDict;
+    tl::ConfigTable<Particles, Config> m_ParticlesToConfigDict;
 
 private:
     void BuildMap();
     tl::Routine DestroyWhenDone(tl::Ref<tl::ParticleSystem> copy);
-
-    bool m_MapBuilt = false;
 };
 
 } // namespace tg

@@ -166,6 +166,8 @@ public:
     /// A registered type by name; null when none.
     const TypeInfo* Find(std::string_view name) const;
     const EnumInfo* FindEnum(std::string_view name) const;
+    /// A registered enumeration by its C++ type; null when none.
+    const EnumInfo* FindEnum(std::type_index type) const;
     /// A record type registered with RecordBuilder, by name; null when none.
     const RecordInfo* FindRecord(std::string_view name) const;
     std::vector<const TypeInfo*> Types() const;
@@ -258,6 +260,16 @@ const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string
     return info;
 }
 
+/// The name of an enumeration constant as registered ("WOOD_cHOP"); empty for a value that is none or
+/// an enumeration that is not registered. The one name table of an enum: no switch of its own.
+template <class E>
+std::string_view EnumName(E value)
+{
+    static_assert(std::is_enum_v<E>);
+    const EnumInfo* info = TypeRegistry::Instance().FindEnum(std::type_index(typeid(E)));
+    return info != nullptr ? info->NameOf(static_cast<int64_t>(value)) : std::string_view();
+}
+
 /// Registers the fields of a plain record type for data files and cloning.
 template <class R>
 class RecordBuilder
@@ -316,6 +328,19 @@ public:
         m_Info.operations.push_back(
             {std::move(name), &m_Info, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
         return *this;
+    }
+    /// Registers an enumeration the component's fields or records use, next to the component.
+    template <class E>
+    TypeBuilder& Enum(std::string name, std::vector<std::pair<std::string, E>> values)
+    {
+        RegisterEnum<E>(std::move(name), std::move(values));
+        return *this;
+    }
+    /// Registers a record type the component's fields use; the fields follow on the builder returned.
+    template <class R>
+    RecordBuilder<R> Record()
+    {
+        return RecordBuilder<R>();
     }
     TypeBuilder& ExecutionOrder(int order)
     {

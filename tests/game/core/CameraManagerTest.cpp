@@ -35,7 +35,7 @@ protected:
         for (Cameras camera : {Cameras::DefaultCamera, Cameras::PortalCamera, Cameras::ShaperCamera,
                                Cameras::HelperUpgradeCamera})
         {
-            GameObject& object = w.Create(std::string(CamerasName(camera)));
+            GameObject& object = w.Create(std::string(tl::EnumName(camera)));
             vcams[camera] = &object.AddComponent<VirtualCamera>();
             object.SetActive(camera == Cameras::DefaultCamera);
             manager->m_Configs.push_back({vcams[camera], camera});
@@ -50,7 +50,7 @@ protected:
         std::vector<std::string> active;
         for (const auto& [camera, vcam] : vcams)
             if (vcam->GetGameObject().ActiveSelf())
-                active.emplace_back(CamerasName(camera));
+                active.emplace_back(tl::EnumName(camera));
         return active;
     }
     using Names = std::vector<std::string>;
