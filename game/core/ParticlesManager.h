@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/data/ConfigTable.h"
+#include "platform/data/Reflection.h"
 #include "platform/math/Vector3.h"
 
 #include <cstdint>
@@ -45,10 +46,12 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    std::vector<Config> m_Configs;
+private:
+    TL_REFLECTED(ParticlesManager);
+
+    std::vector<Config> m_Configs; ///< Designer data: one per kind.
     tl::ConfigTable<Particles, Config> m_ParticlesToConfigDict;
 
-private:
     void BuildMap();
     tl::Routine DestroyWhenDone(tl::Ref<tl::ParticleSystem> copy);
 };

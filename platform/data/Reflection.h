@@ -355,12 +355,17 @@ private:
 
 #define TL_CONCAT_INNER(a, b) a##b
 #define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
-/// Registers component type T under its own name; the block that follows fills `type`.
+/// Registers component type T under its own name; the block that follows fills `type`. Write it in
+/// T's namespace, once per type (the block is a function of that namespace).
 #define TL_REGISTER(T)                                                                                       \
-    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                     \
+    void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                            \
     [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                        \
         (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                     \
-    static void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+    void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+
+/// Inside the class body: lets the class's TL_REGISTER block reach its private members, so that
+/// designer fields and named operations need not be public.
+#define TL_REFLECTED(T) friend void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type)
 
 } // namespace tl
 
