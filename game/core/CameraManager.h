@@ -38,8 +38,8 @@ public:
     /// One named virtual camera.
     struct Config
     {
-        tl::Ref<tl::VirtualCamera> VCam;
-        tg::Cameras Camera = tg::Cameras::DefaultCamera;
+        tl::Ref<tl::VirtualCamera> VCam;                 ///< Live while its object is active.
+        tg::Cameras Camera = tg::Cameras::DefaultCamera; ///< The name this camera is switched by.
     };
 
     inline static tl::Ref<CameraManager> Instance;
@@ -56,8 +56,9 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    tl::Ref<tl::Camera> MainCamera;
-    std::vector<Config> m_Configs;
+    tl::Ref<tl::Camera> MainCamera; ///< The rendering camera the virtual cameras drive.
+    std::vector<Config>
+        m_Configs; ///< Designer data: one config per named camera; the first of a name counts.
     tl::ConfigTable<Cameras, Config> m_CameraToConfigDict;
     Config m_DefaultCameraConfig;
     Config m_CurrentCameraConfig;

@@ -54,7 +54,7 @@ private:
     std::map<Currencies, int32_t> m_CurrencyToCountDict;
 
 public:
-    tl::Ref<InventoryPanelManager> m_InventoryManager;
+    tl::Ref<InventoryPanelManager> m_InventoryManager; ///< The on-screen counters the balances are shown in.
     /// The scene's currency mover (any component that is an ICurrencyMover).
     tl::Ref<ICurrencyMover> m_CurrencyMover;
 

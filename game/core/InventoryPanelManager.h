@@ -25,9 +25,9 @@ public:
     /// One currency's counter in the screen layout.
     struct InventoryPanel
     {
-        Currencies Currency = Currencies::COINS;
-        tl::Ref<tl::GameObject> LayoutPanel; ///< The counter's panel, shown and hidden by activation.
-        tl::Ref<tl::Text> CurrencyCountText; ///< The number.
+        Currencies Currency = Currencies::COINS; ///< The currency this counter shows.
+        tl::Ref<tl::GameObject> LayoutPanel;     ///< The counter's panel, shown and hidden by activation.
+        tl::Ref<tl::Text> CurrencyCountText;     ///< The number.
     };
 
     /// Builds the counter map (and the punch) on first use, then shows the currency's panel.
@@ -43,7 +43,8 @@ public:
 
     void OnDestroy() override;
 
-    std::vector<InventoryPanel> m_InventoryPanels;
+    std::vector<InventoryPanel>
+        m_InventoryPanels; ///< Designer data: one counter per currency; the first of a currency counts.
 
 private:
     bool BuildCurrencyMap();

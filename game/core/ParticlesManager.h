@@ -32,7 +32,7 @@ public:
     /// The template of one kind of effect.
     struct Config
     {
-        Particles ParticleName = Particles::COIN_PICKUP;
+        Particles ParticleName = Particles::COIN_PICKUP; ///< The kind this template plays.
         tl::Ref<tl::ParticleSystem> ParticlesVFX; ///< Usually a template's system: "template:Confetti".
         tl::Vector3 Offset;                       ///< Added to the spawn position.
     };
