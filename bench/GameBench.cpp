@@ -17,7 +17,6 @@ void BM_IdleFirstLevelFrame(benchmark::State& state)
     World world;
     GameWorldOptions setup;
     setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
     if (const std::string why = InstallGameWorld(world, setup); !why.empty())
     {
         state.SkipWithError(why.c_str());

@@ -28,7 +28,8 @@ struct GameWorldOptions
     bool durableWrites = true;
     /// The command line's say on the debug keys (C, X, the cheat button); unset: the settings decide.
     std::optional<bool> debugKeys;
-    /// Where the keys and ids come from; the process environment when empty.
+    /// Where the keys and ids come from; the process environment when empty. In-memory services read
+    /// none.
     Environment environment;
     /// Ask for the start-up scene (build index 0), which opens at the end of the first frame.
     bool loadStartScene = true;

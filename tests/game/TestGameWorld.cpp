@@ -10,7 +10,6 @@ namespace tg::test
 TestGameWorld::TestGameWorld()
 {
     tl::GameWorldOptions setup;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
     const std::string why = tl::InstallGameWorld(Get(), setup);
     EXPECT_TRUE(why.empty()) << why;
 }

@@ -40,7 +40,6 @@ PlayerScene::PlayerScene()
 {
     tl::World& world = m_World.Get();
     tl::GameWorldOptions setup;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
     const std::string why = tl::InstallGameWorld(world, setup);
     EXPECT_TRUE(why.empty()) << why;
     m_Services = &tl::GameServices::Of(world);
