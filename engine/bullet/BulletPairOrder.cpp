@@ -48,7 +48,10 @@ public:
         return m_Inner->calculateTimeOfImpact(body1, body0, info, result);
     }
 
-    void getAllContactManifolds(btManifoldArray& manifolds) override { m_Inner->getAllContactManifolds(manifolds); }
+    void getAllContactManifolds(btManifoldArray& manifolds) override
+    {
+        m_Inner->getAllContactManifolds(manifolds);
+    }
 
 private:
     btCollisionAlgorithm* m_Inner;

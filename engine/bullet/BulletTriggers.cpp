@@ -127,6 +127,9 @@ void BulletPhysicsWorld::UpdateTriggers()
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
         if (!OwnerOf(manifold->getBody0())->trigger && !OwnerOf(manifold->getBody1())->trigger)
             continue;
+        // The points of one manifold mostly name the same two colliders (always, without a compound).
+        const ColliderEntry* lastA = nullptr;
+        const ColliderEntry* lastB = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j)
         {
             const btManifoldPoint& point = manifold->getContactPoint(j);
@@ -134,6 +137,10 @@ void BulletPhysicsWorld::UpdateTriggers()
                 continue;
             ColliderEntry* a = EntryOf(manifold->getBody0(), point.m_index0);
             ColliderEntry* b = EntryOf(manifold->getBody1(), point.m_index1);
+            if (a == lastA && b == lastB)
+                continue;
+            lastA = a;
+            lastB = b;
             if (a == nullptr || b == nullptr || a == b || !GetCollisionMatrix().Collides(a->layer, b->layer))
                 continue;
             if (b->serial < a->serial)

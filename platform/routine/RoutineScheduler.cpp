@@ -15,11 +15,6 @@ namespace
 
 constexpr size_t kWordBits = 64;
 
-bool WakesLater(const auto& a, const auto& b)
-{
-    return a.wake > b.wake;
-}
-
 std::string WhatOf(const std::exception_ptr& error)
 {
     try
@@ -37,18 +32,6 @@ std::string WhatOf(const std::exception_ptr& error)
 }
 
 } // namespace
-
-void RoutineScheduler::WakeHeap::Push(const Queued& item)
-{
-    m_Items.push_back(item);
-    std::push_heap(m_Items.begin(), m_Items.end(), WakesLater<Queued, Queued>);
-}
-
-void RoutineScheduler::WakeHeap::Pop()
-{
-    std::pop_heap(m_Items.begin(), m_Items.end(), WakesLater<Queued, Queued>);
-    m_Items.pop_back();
-}
 
 RoutineScheduler::~RoutineScheduler()
 {
@@ -90,12 +73,13 @@ size_t RoutineScheduler::IndexOf(uint64_t id) const
     return static_cast<size_t>(it - m_Entries.begin());
 }
 
-bool RoutineScheduler::IsCurrent(const Queued& item, WaitKind kind) const
+bool RoutineScheduler::IsCurrent(const QueuedWait& item, WaitKind kind) const
 {
     if (item.slot >= m_Entries.size())
         return false;
+    // A wait's ticket is current from the moment it is queued until the sequence resumes from it.
     const Entry& e = m_Entries[item.slot];
-    return e.handle && e.ticket == item.ticket && e.kind == kind && e.control->state == RoutineState::Waiting;
+    return e.handle && e.ticket == item.ticket && e.kind == kind;
 }
 
 // Stepping one sequence.
@@ -189,7 +173,7 @@ void RoutineScheduler::StartChild(size_t index, WaitSpec& wait, const RoutineClo
 void RoutineScheduler::Queue(size_t index)
 {
     const Entry& e = m_Entries[index];
-    const Queued item{e.wake, static_cast<uint32_t>(index), e.ticket};
+    const QueuedWait item{e.wake, static_cast<uint32_t>(index), e.ticket};
     switch (e.kind)
     {
     case WaitKind::GameTime:
@@ -261,28 +245,25 @@ void RoutineScheduler::Resume(const RoutineClock& clock)
         Compact();
 }
 
-void RoutineScheduler::MarkDue(WakeHeap& heap, WaitKind kind, double now, const RoutineClock& clock)
+void RoutineScheduler::MarkDue(WakeQueue& queue, WaitKind kind, double now, const RoutineClock& clock)
 {
-    while (!heap.Empty() && heap.Top().wake <= now + kTimeSlack)
+    queue.TakeDue(now + kTimeSlack, m_Taken);
+    for (const QueuedWait& item : m_Taken)
     {
-        const Queued item = heap.Top();
-        heap.Pop();
         if (!IsCurrent(item, kind))
             continue;
         if (m_Entries[item.slot].frame >= clock.frame)
-            m_Deferred.push_back(item); // began waiting in this frame: never resumes in it
+            queue.Push(item); // began waiting in this frame: never resumes in it
         else
             Mark(item.slot);
     }
-    for (const Queued& item : m_Deferred)
-        heap.Push(item);
-    m_Deferred.clear();
+    m_Taken.clear();
 }
 
-void RoutineScheduler::MarkListed(std::vector<Queued>& list, WaitKind kind, const RoutineClock& clock)
+void RoutineScheduler::MarkListed(std::vector<QueuedWait>& list, WaitKind kind, const RoutineClock& clock)
 {
     auto kept = std::remove_if(list.begin(), list.end(),
-                               [&](const Queued& item)
+                               [&](const QueuedWait& item)
                                {
                                    if (!IsCurrent(item, kind))
                                        return true;
@@ -315,12 +296,14 @@ void RoutineScheduler::ResumeMarked(const RoutineClock& clock)
         {
             const size_t index = word * kWordBits + static_cast<size_t>(std::countr_zero(m_Marked[word]));
             m_Marked[word] &= m_Marked[word] - 1;
+            // Marked sequences are waiting (only this walk resumes them); an earlier one may have
+            // stopped this one.
             Entry& e = m_Entries[index];
-            if (!e.handle || e.control->state != RoutineState::Waiting)
+            if (!e.handle)
                 continue;
             if (e.kind == WaitKind::Until && !e.until())
             {
-                if (m_Entries[index].handle && m_Entries[index].control->state == RoutineState::Waiting)
+                if (m_Entries[index].handle)
                     Queue(index);
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/routine/Routine.h"
+#include "platform/routine/WakeQueue.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ struct RoutineClock
     uint64_t frame = 0;
 };
 
-/// Runs the timed sequences of one world. Sequences that wait on a clock sit in a heap by wake
+/// Runs the timed sequences of one world. Sequences that wait on a clock sit in a queue by wake
 /// time, so a waiting sequence costs nothing per frame; those due in one frame resume in the order
 /// they were started (docs/core.md).
 class RoutineScheduler
@@ -53,29 +54,8 @@ private:
         uint64_t parent = 0;
         bool stopRequested = false;
     };
-    /// A reference to one wait of the entry in `slot`.
-    struct Queued
-    {
-        double wake;
-        uint32_t slot;
-        uint32_t ticket;
-    };
-    /// Entries waiting on one clock, soonest first.
-    class WakeHeap
-    {
-    public:
-        void Push(const Queued& item);
-        bool Empty() const { return m_Items.empty(); }
-        const Queued& Top() const { return m_Items.front(); }
-        void Pop();
-        void Clear() { m_Items.clear(); }
-
-    private:
-        std::vector<Queued> m_Items;
-    };
-
     size_t IndexOf(uint64_t id) const;
-    bool IsCurrent(const Queued& item, WaitKind kind) const;
+    bool IsCurrent(const QueuedWait& item, WaitKind kind) const;
 
     // A sequence's step: run it, then end it or park it at its next wait.
     void Step(size_t index, const RoutineClock& clock);
@@ -86,20 +66,20 @@ private:
     void End(size_t index, RoutineState state);
 
     // The frame's resumption: mark what is due, then resume the marked in start order.
-    void MarkDue(WakeHeap& heap, WaitKind kind, double now, const RoutineClock& clock);
-    void MarkListed(std::vector<Queued>& list, WaitKind kind, const RoutineClock& clock);
+    void MarkDue(WakeQueue& queue, WaitKind kind, double now, const RoutineClock& clock);
+    void MarkListed(std::vector<QueuedWait>& list, WaitKind kind, const RoutineClock& clock);
     void Mark(uint32_t slot);
     void ResumeMarked(const RoutineClock& clock);
     void Compact();
 
     std::vector<Entry> m_Entries;
-    WakeHeap m_GameWaits;
-    WakeHeap m_RealWaits;
-    std::vector<Queued> m_NextFrame; ///< Next-frame waits, and those still held back a frame.
-    std::vector<Queued> m_Untils;    ///< Predicate waits: asked once a frame.
-    std::vector<Queued> m_Deferred;  ///< Due, but began waiting in this frame.
-    std::vector<uint64_t> m_Marked;  ///< One bit per slot: due in this frame.
-    size_t m_FirstMarked = SIZE_MAX; ///< Word range of m_Marked that holds bits.
+    WakeQueue m_GameWaits;
+    WakeQueue m_RealWaits;
+    std::vector<QueuedWait> m_NextFrame; ///< Next-frame waits, and those still held back a frame.
+    std::vector<QueuedWait> m_Untils;    ///< Predicate waits: asked once a frame.
+    std::vector<QueuedWait> m_Taken;     ///< Due by the clock, being marked.
+    std::vector<uint64_t> m_Marked;      ///< One bit per slot: due in this frame.
+    size_t m_FirstMarked = SIZE_MAX;     ///< Word range of m_Marked that holds bits.
     size_t m_LastMarked = 0;
     RoutineClock m_Clock;
     uint64_t m_NextId = 0;
