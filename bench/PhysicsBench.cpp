@@ -2,6 +2,7 @@
 // the player's trigger walking among them.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "engine/bullet/BulletPhysics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -189,7 +190,7 @@ public:
 // 500 logs at rest, each lying in a zone of its own: every step, each pair sends a stay to the zone's
 // object (a handler and two bystanders) and the log's (two bystanders). Both sides sleep, so Bullet
 // keeps their contact as it is: `per_message` is the cost of finding the pair and sending the stay
-// (with the step's share of the rest of the world's step).
+// (with its share of the rest of the world's step). `per_item` is the cost of one message.
 void BM_TriggerMessages(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -225,15 +226,9 @@ void BM_TriggerMessages(benchmark::State& state)
         awake += !log->IsSleeping();
     state.counters["awake_logs"] = awake;
     const int64_t messages = Zone::messages;
-    const uint64_t before = AllocationCount();
-    for (auto _ : state)
-        world.Tick(kStep);
-    const auto sent = static_cast<double>(Zone::messages - messages);
-    state.counters["per_message"] =
-        benchmark::Counter(sent, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["messages_per_step"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
-    state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
-                                                           benchmark::Counter::kAvgIterations);
+    MeasureFrames(state, world, count, kStep);
+    state.counters["messages_per_step"] = benchmark::Counter(static_cast<double>(Zone::messages - messages),
+                                                             benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TriggerMessages)->Arg(500)->Unit(benchmark::kMicrosecond);
 

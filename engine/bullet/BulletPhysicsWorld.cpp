@@ -81,7 +81,7 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
 BulletPhysicsWorld::BulletPhysicsWorld(World& world)
     : m_World(world), m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
-      m_BodyFirst(*m_Dispatcher, *m_Configuration), m_Broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_PairAlgorithms(*m_Dispatcher, *m_Configuration), m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_Dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
                                                            m_Solver.get(), m_Configuration.get())),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/bullet/BulletPairOrder.h"
+#include "engine/bullet/BulletPairAlgorithms.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -236,7 +236,7 @@ private:
     World& m_World;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
-    bullet::BodyFirstPairs m_BodyFirst;
+    bullet::PairAlgorithms m_PairAlgorithms;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_Dynamics;
