@@ -37,7 +37,8 @@ public:
     TriggerOverlap(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
                    const btCollisionObjectWrapper* body1)
         : btActivatingCollisionAlgorithm(info, body0, body1),
-          m_Manifold(info.m_dispatcher1->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject()))
+          m_Manifold(
+              info.m_dispatcher1->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject()))
     {
     }
     TriggerOverlap(const TriggerOverlap&) = delete;
@@ -54,8 +55,8 @@ public:
         const btTransform& pose0 = body0->getWorldTransform();
         const btTransform& pose1 = body1->getWorldTransform();
         btGjkEpaSolver2::sResults found;
-        const bool apart =
-            btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), found);
+        const bool apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1,
+                                                     pose1.getOrigin() - pose0.getOrigin(), found);
         const btScalar margins = shape0->getMargin() + shape1->getMargin();
         if (apart && found.distance > margins)
             return;

@@ -21,7 +21,9 @@ bool WakesLater(const QueuedWait& a, const QueuedWait& b)
 
 } // namespace
 
-WakeQueue::WakeQueue() : m_Wheel(kBuckets) {}
+WakeQueue::WakeQueue() : m_Wheel(kBuckets)
+{
+}
 
 int64_t WakeQueue::BucketOf(double wake) const
 {
@@ -74,7 +76,8 @@ void WakeQueue::TakeDue(double limit, std::vector<QueuedWait>& due)
             Drain(m_Wheel[static_cast<size_t>(b & (kBuckets - 1))], limit, b == end, due);
     }
     m_Cursor = end;
-    while (!m_Later.empty() && (m_Later.front().wake <= limit || BucketOf(m_Later.front().wake) - m_Cursor < kBuckets))
+    while (!m_Later.empty() &&
+           (m_Later.front().wake <= limit || BucketOf(m_Later.front().wake) - m_Cursor < kBuckets))
     {
         const QueuedWait item = m_Later.front();
         std::pop_heap(m_Later.begin(), m_Later.end(), WakesLater);

@@ -475,6 +475,14 @@ public:
     int exits = 0;
 };
 
+/// Handles only the exit.
+class ExitCounter : public Behaviour
+{
+public:
+    void OnTriggerExit(Collider&) override { ++exits; }
+    int exits = 0;
+};
+
 TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
 {
     for (bool deactivate : {false, true})
@@ -482,6 +490,8 @@ TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
         SCOPED_TRACE(deactivate ? "deactivated" : "collider disabled");
         PhysicsScene s;
         GameObject& pouch = s.Zone("pouch", Vector3::Zero(), {3.0f, 3.0f, 3.0f});
+        // Before the collector: the enter has reached it, so the exit does, though it has no enter.
+        auto& exitsOnly = pouch.AddComponent<ExitCounter>();
         auto& collector = pouch.AddComponent<Collector>();
         collector.deactivate = deactivate;
         auto& pouchLog = pouch.AddComponent<TriggerLog>(); // after the collector: it hears the exit only
@@ -494,6 +504,7 @@ TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
         EXPECT_EQ(collector.stays, 0);
         EXPECT_EQ(pouchLog.Count("enter"), 0) << "the pair ended before the enter reached it";
         EXPECT_EQ(pouchLog.Count("exit"), 0) << "nor an exit without an enter";
+        EXPECT_EQ(exitsOnly.exits, 3);
     }
 }
 
