@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <cmath>
+#include <optional>
 
 namespace tl::bullet
 {
@@ -27,6 +29,78 @@ bool IsTrigger(const btCollisionObject* object)
 bool IsOurs(const btCollisionObject* object)
 {
     return BulletPhysicsWorld::OwnerOf(object) != nullptr;
+}
+
+btScalar DistanceToBox2(const btVector3& point, const btVector3& half)
+{
+    btScalar sum = 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const btScalar excess = std::fabs(point[axis]) - half[axis];
+        if (excess > 0.0f)
+            sum += excess * excess;
+    }
+    return sum;
+}
+
+// A sphere or capsule is a point or a segment (its core) with its radius as margin.
+bool RoundCore(const btConvexShape& shape, const btTransform& pose, btVector3& from, btVector3& to)
+{
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+    {
+        from = to = pose.getOrigin();
+        return true;
+    }
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+        return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    btVector3 half(0.0f, 0.0f, 0.0f);
+    half[capsule.getUpAxis()] = capsule.getHalfHeight();
+    from = pose * -half;
+    to = pose * half;
+    return true;
+}
+
+/// The overlap of a sphere or capsule with a box, exactly as GJK finds it (the box's core swept by its
+/// margin against the round shape's core swept by its radius), in a few dozen steps; none for other
+/// shapes. The squared distance from the core segment to the core box is convex along the segment.
+std::optional<bool> RoundMeetsBox(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                                  const btTransform& poseB)
+{
+    const bool boxFirst = a.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btConvexShape& round = boxFirst ? b : a;
+    const btConvexShape& boxShape = boxFirst ? a : b;
+    if (boxShape.getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return std::nullopt;
+    btVector3 from;
+    btVector3 to;
+    if (!RoundCore(round, boxFirst ? poseB : poseA, from, to))
+        return std::nullopt;
+    const auto& box = static_cast<const btBoxShape&>(boxShape);
+    const btTransform toBox = (boxFirst ? poseA : poseB).inverse();
+    const btVector3 start = toBox * from;
+    const btVector3 along = toBox * to - start;
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = round.getMargin() + box.getMargin();
+    auto at = [&](btScalar t) { return DistanceToBox2(start + along * t, half); };
+    // Golden-section search: 30 steps narrow [0, 1] to a millionth.
+    constexpr btScalar kRatio = 0.6180339887f;
+    btScalar lo = 0.0f;
+    btScalar hi = 1.0f;
+    btScalar best = std::min(at(0.0f), at(1.0f));
+    for (int step = 0; step < 30 && best > reach * reach; ++step)
+    {
+        const btScalar left = hi - kRatio * (hi - lo);
+        const btScalar right = lo + kRatio * (hi - lo);
+        const btScalar atLeft = at(left);
+        const btScalar atRight = at(right);
+        best = std::min(best, std::min(atLeft, atRight));
+        if (atLeft < atRight)
+            hi = right;
+        else
+            lo = left;
+    }
+    return best <= reach * reach;
 }
 
 /// Overlap of two convex shapes, for a pair with a trigger: nothing responds to a trigger's contact,
@@ -54,6 +128,12 @@ public:
         const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
         const btTransform& pose0 = body0->getWorldTransform();
         const btTransform& pose1 = body1->getWorldTransform();
+        if (std::optional<bool> meets = RoundMeetsBox(*shape0, pose0, *shape1, pose1))
+        {
+            if (*meets)
+                result->addContactPoint(btVector3(0.0f, 1.0f, 0.0f), pose1.getOrigin(), 0.0f);
+            return;
+        }
         btGjkEpaSolver2::sResults found;
         const bool apart = btGjkEpaSolver2::Distance(shape0, pose0, shape1, pose1,
                                                      pose1.getOrigin() - pose0.getOrigin(), found);
