@@ -34,6 +34,7 @@ int64_t WakeQueue::BucketOf(double wake) const
 
 void WakeQueue::Push(const QueuedWait& item)
 {
+    ++m_Count;
     const int64_t bucket = BucketOf(item.wake);
     if (bucket - m_Cursor < kBuckets)
     {
@@ -51,7 +52,10 @@ void WakeQueue::Drain(std::vector<QueuedWait>& bucket, double limit, bool keep, 
     size_t kept = 0;
     for (const QueuedWait& item : bucket)
         if (item.wake <= limit)
+        {
             due.push_back(item);
+            --m_Count;
+        }
         else if (keep)
             bucket[kept++] = item;
         else
@@ -64,6 +68,11 @@ void WakeQueue::TakeDue(double limit, std::vector<QueuedWait>& due)
     const int64_t end = BucketOf(limit);
     if (end == INT64_MAX)
         return;
+    if (m_Count == 0)
+    {
+        m_Cursor = end;
+        return;
+    }
     if (end - m_Cursor >= kBuckets)
     {
         // A long jump: every bucket at once.
@@ -82,13 +91,18 @@ void WakeQueue::TakeDue(double limit, std::vector<QueuedWait>& due)
         const QueuedWait item = m_Later.front();
         std::pop_heap(m_Later.begin(), m_Later.end(), WakesLater);
         m_Later.pop_back();
+        --m_Count;
         if (item.wake <= limit)
             due.push_back(item);
         else
             Push(item);
     }
+    // Their count never went down.
     for (const QueuedWait& item : m_Again)
+    {
+        --m_Count;
         Push(item);
+    }
     m_Again.clear();
 }
 
@@ -98,6 +112,7 @@ void WakeQueue::Clear()
         bucket.clear();
     m_Later.clear();
     m_Again.clear();
+    m_Count = 0;
 }
 
 } // namespace tl

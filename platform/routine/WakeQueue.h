@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,7 @@ private:
     std::vector<QueuedWait> m_Later; ///< Beyond the wheel: a heap, soonest on top.
     std::vector<QueuedWait> m_Again; ///< Not due after all (rounding at a bucket's edge).
     int64_t m_Cursor = 0;            ///< Every bucket before this one has been emptied.
+    size_t m_Count = 0;
 };
 
 } // namespace tl
