@@ -98,8 +98,6 @@ void OnboardingManager::Save()
 void OnboardingManager::InteractionComplete(bool nextInteractionStatus)
 {
     CloseArrow();
-    if (IsFinished())
-        return;
     m_CurrentOnboardingState.InteractionNumber += 1;
     m_CurrentOnboardingState.InteractionStatus = nextInteractionStatus;
     Save();

@@ -29,6 +29,8 @@ public:
     {
         int32_t InteractionNumber = 0; ///< The index of the current step in m_OnboardingInteractions.
         bool InteractionStatus = true; ///< True while the current step is live, false while waiting.
+
+        bool operator==(const Payload&) const = default;
     };
 
     static constexpr const char* ONBOARDING_STATE_KEY = "ONBOARDING_STATE_KEY";
