@@ -3,16 +3,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace tl
 {
-namespace
-{
-
-// Frame times are sums of float steps: a wait that ends within a microsecond of now counts as over.
-constexpr double kTimeSlack = 1e-6;
-
-} // namespace
 
 RoutineScheduler::~RoutineScheduler()
 {
