@@ -1,0 +1,98 @@
+#include "engine/analytics/FileAnalytics.h"
+#include "engine/services/Services.h"
+#include "game/onboarding/OnboardingManager.h"
+#include "platform/math/Vector2.h"
+#include "tests/game/GameTest.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tg::test
+{
+namespace
+{
+
+using namespace tl;
+
+// The shipped first level from a fresh save, played through input only: a held touch and the
+// joystick turned toward the step the arrow points at, as the autopilot steers.
+class FirstRunTutorialTest : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        Launch({.content = ShippedContentFolder()});
+        Services().analytics->Initialize();
+        LoadLevel(1);
+        World().Step();
+        ASSERT_TRUE(OnboardingManager::Instance);
+        TouchPoint = {540.0f, 500.0f};
+        World().TouchDown(TouchPoint);
+    }
+
+    OnboardingManager& Manager() { return *OnboardingManager::Instance; }
+
+    /// Steers toward the step pointed at (standing still while nothing is); false if the tutorial
+    /// is not over within `seconds` of game time.
+    bool PlayThrough(double seconds)
+    {
+        const double end = World()->GetClock().GameTime() + seconds;
+        while (World()->GetClock().GameTime() < end)
+        {
+            if (Manager().IsFinished())
+                return true;
+            Vector2 stick;
+            if (Manager().CanPoint() && Manager().ArrowTarget() != nullptr)
+            {
+                const Vector3 to =
+                    Manager().ArrowTarget()->GetPosition() - Manager().PlayerBody()->GetPosition();
+                stick = Vector2(to.x, to.z);
+                stick = stick.Magnitude() > 1e-3f ? stick / stick.Magnitude() : Vector2();
+            }
+            World().SetJoystick(stick);
+            World().Step();
+        }
+        return Manager().IsFinished();
+    }
+
+    std::vector<std::string> TutorialEvents()
+    {
+        std::vector<std::string> names;
+        for (const AnalyticsLogEntry& entry : ReadAnalyticsFile(m_Data / DataFiles::Analytics))
+            if (entry.event.name.starts_with("Tutorial_"))
+                names.push_back(std::string(ToString(entry.event.status)) + " " + entry.event.name);
+        return names;
+    }
+
+    Vector2 TouchPoint;
+};
+
+TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEventsInOrder)
+{
+    ASSERT_NE(Manager().m_OnboardingArrow, nullptr);
+    EXPECT_TRUE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf()) << "a fresh game shows the arrow";
+    EXPECT_TRUE(Manager().m_OnboardingsPanel->ActiveSelf()) << "and the panel";
+    EXPECT_EQ(Manager().ArrowTarget(), &Manager().m_OnboardingInteractions.front()->GetTransform());
+
+    ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step "
+                                   << Manager().m_CurrentOnboardingState.InteractionNumber;
+    EXPECT_EQ(TutorialEvents(),
+              (std::vector<std::string>{"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
+                                        "Complete Tutorial_PickLastLog"}));
+    EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
+    for (const Ref<GameObject>& step : Manager().m_OnboardingInteractions)
+        EXPECT_FALSE(step->ActiveSelf()) << step->GetName();
+
+    World().TouchUp(TouchPoint);
+    Restart({.content = ShippedContentFolder()});
+    Services().analytics->Initialize();
+    LoadLevel(1);
+    World().Step();
+    EXPECT_TRUE(Manager().IsFinished()) << "the end of the tutorial is kept";
+    EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Manager().m_OnboardingsPanel->ActiveSelf());
+}
+
+} // namespace
+} // namespace tg::test
