@@ -4,6 +4,7 @@
 #include "engine/viewer/GameWindow.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSDK.h"
+#include "game/onboarding/OnboardingManager.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/data/Reflection.h"
 #include "platform/services/GameServices.h"
@@ -63,8 +64,18 @@ void UpgradeSection()
 
 void TutorialSection()
 {
-    // The onboarding sequence has not landed: there is no step to show.
-    ImGui::TextUnformatted("tutorial step: none");
+    const tg::OnboardingManager* tutorial = tg::OnboardingManager::Instance.Get();
+    if (tutorial == nullptr)
+    {
+        ImGui::TextUnformatted("tutorial: none in this scene");
+        return;
+    }
+    const char* phase = tutorial->IsFinished()  ? "finished"
+                        : tutorial->IsWaiting() ? "waiting"
+                        : tutorial->CanPoint()  ? "live"
+                                                : "delaying";
+    ImGui::Text("tutorial step %d of %zu: %s", tutorial->m_CurrentOnboardingState.InteractionNumber,
+                tutorial->m_OnboardingInteractions.size(), phase);
 }
 
 void AdSection(World& world)

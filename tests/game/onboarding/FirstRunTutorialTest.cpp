@@ -1,8 +1,6 @@
-#include "engine/analytics/FileAnalytics.h"
-#include "engine/services/Services.h"
 #include "game/onboarding/OnboardingManager.h"
 #include "platform/math/Vector2.h"
-#include "tests/game/GameTest.h"
+#include "tests/game/onboarding/OnboardingScene.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -56,15 +54,6 @@ protected:
         return Manager().IsFinished();
     }
 
-    std::vector<std::string> TutorialEvents()
-    {
-        std::vector<std::string> names;
-        for (const AnalyticsLogEntry& entry : ReadAnalyticsFile(m_Data / DataFiles::Analytics))
-            if (entry.event.name.starts_with("Tutorial_"))
-                names.push_back(std::string(ToString(entry.event.status)) + " " + entry.event.name);
-        return names;
-    }
-
     Vector2 TouchPoint;
 };
 
@@ -77,7 +66,7 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
 
     ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step "
                                    << Manager().m_CurrentOnboardingState.InteractionNumber;
-    EXPECT_EQ(TutorialEvents(),
+    EXPECT_EQ(TutorialEventsIn(m_Data.Path()),
               (std::vector<std::string>{"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
                                         "Complete Tutorial_PickLastLog"}));
     EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());

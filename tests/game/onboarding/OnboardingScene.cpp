@@ -104,10 +104,10 @@ void OnboardingTest::SaveState(const OnboardingManager::Payload& state)
     disk.saveFile->SetRecord(OnboardingManager::ONBOARDING_STATE_KEY, record, SaveLocation::File);
 }
 
-std::vector<std::string> OnboardingTest::TutorialEvents()
+std::vector<std::string> TutorialEventsIn(const std::filesystem::path& dataFolder)
 {
     std::vector<std::string> names;
-    for (const AnalyticsLogEntry& entry : ReadAnalyticsFile(m_Data / DataFiles::Analytics))
+    for (const AnalyticsLogEntry& entry : ReadAnalyticsFile(dataFolder / DataFiles::Analytics))
         if (entry.event.name.starts_with("Tutorial_"))
             names.push_back(std::string(ToString(entry.event.status)) + " " + entry.event.name);
     return names;

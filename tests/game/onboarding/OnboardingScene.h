@@ -11,6 +11,9 @@
 namespace tg::test
 {
 
+/// The "Tutorial_" events of the analytics file in `dataFolder`, oldest first, as "Complete Tutorial_X".
+std::vector<std::string> TutorialEventsIn(const std::filesystem::path& dataFolder);
+
 /// A tutorial of four steps on the test content's first level, on the real stores: step 0
 /// CONTINUE at (0, 0, 5), step 1 CONTINUE_DELAYED at (0, 0, 10), step 2 STOP at (0, 0, 15),
 /// step 3 CONTINUE at (0, 2, 20), the last. A walker tagged "Player" (a kinematic trigger ball)
@@ -44,8 +47,7 @@ protected:
     std::optional<OnboardingManager::Payload> OnDiskState();
     /// Writes `state` to the save file before the next Open.
     void SaveState(const OnboardingManager::Payload& state);
-    /// The "Tutorial_" events on the analytics file, oldest first.
-    std::vector<std::string> TutorialEvents();
+    std::vector<std::string> TutorialEvents() { return TutorialEventsIn(m_Data.Path()); }
 };
 
 } // namespace tg::test
