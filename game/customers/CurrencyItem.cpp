@@ -37,6 +37,8 @@ void CurrencyItem::OnEnable()
 {
     if (!cam && GameManager::Instance)
         cam = GameManager::Instance->MainBrainCamera;
+    if (!cam)
+        cam = tl::Camera::Main();
 }
 
 Vector3 CurrencyItem::PointUnderIcon(const tl::Transform& icon) const
