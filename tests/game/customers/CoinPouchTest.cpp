@@ -26,9 +26,11 @@ TEST_F(CoinPouchTest, ThePouchIsCollectedOnceAndIsGoneAfterARestart)
     ASSERT_EQ(pouch->m_CoinsInPouch.size(), 20u);
     pouch->OnTriggerEnter(PlayerCollider());
     EXPECT_EQ(Prefs().GetInt(CoinPouch::KEY_COIN_POUCH_STATUS, 0), 1);
-    EXPECT_EQ(OnDisk().preferences->GetInt(CoinPouch::KEY_COIN_POUCH_STATUS, 0), 1);
     EXPECT_EQ(Balance(), 1);
     pouch->OnTriggerEnter(PlayerCollider());
+    World().Step();
+    EXPECT_EQ(OnDisk().preferences->GetInt(CoinPouch::KEY_COIN_POUCH_STATUS, 0), 1);
+    EXPECT_EQ(Balance(), 2);
     World().RunFor(0.5);
     EXPECT_EQ(Balance(), 20);
     World().RunFor(0.6);
