@@ -14,21 +14,9 @@
 namespace tg
 {
 
-namespace
-{
-
-tl::Preferences* PreferencesStore()
-{
-    tl::GameServices* services = tl::GameServices::Current();
-    return services != nullptr ? services->preferences : nullptr;
-}
-
-} // namespace
-
 void CoinPouch::OnStart()
 {
-    tl::Preferences* preferences = PreferencesStore();
-    if (preferences != nullptr && preferences->GetInt(KEY_COIN_POUCH_STATUS, 0) != 0)
+    if (tl::Prefs().GetInt(KEY_COIN_POUCH_STATUS, 0) != 0)
     {
         tl::Destroy(GetGameObject());
         return;
@@ -56,8 +44,7 @@ void CoinPouch::OnTriggerEnter(tl::Collider& other)
     if (!other.CompareTag("Player") || m_HasPickedUpAll)
         return;
     m_HasPickedUpAll = true;
-    if (tl::Preferences* preferences = PreferencesStore())
-        preferences->SetInt(KEY_COIN_POUCH_STATUS, 1);
+    tl::Prefs().SetInt(KEY_COIN_POUCH_STATUS, 1);
     if (HapticManager::Instance)
         HapticManager::Instance->PlayHaptic(tl::HapticType::Success);
     StartRoutine(CollectAll());

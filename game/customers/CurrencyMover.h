@@ -52,7 +52,9 @@ public:
 
     std::vector<Config> m_Configs; ///< One per currency.
     tl::Ref<tl::Transform> m_PoolParent;
-    std::map<Currencies, size_t> m_CurrencyToConfigDict; ///< Index into m_Configs.
+    /// The index in m_Configs of each currency's config: the configs hold the pools, so the map
+    /// points into the list rather than holding copies as a ConfigTable would.
+    std::map<Currencies, size_t> m_CurrencyToConfigDict;
     Config* m_CurrentCurrencyConfig = nullptr;
     float delay = 0.1f; ///< Seconds between groups of objects.
     tl::Ref<HapticManager> m_HapticManager;
