@@ -213,7 +213,8 @@ tl::Routine CashCounter::Collect(std::vector<Ref<CoinPickup>> coins)
     PlaySuccessHaptic();
     for (const Ref<CoinPickup>& coin : coins)
     {
-        if (auto found = std::find(m_Collecting.begin(), m_Collecting.end(), coin); found != m_Collecting.end())
+        if (auto found = std::find(m_Collecting.begin(), m_Collecting.end(), coin);
+            found != m_Collecting.end())
             m_Collecting.erase(found);
         if (coin)
             coin->CoinPickedByPlayer();

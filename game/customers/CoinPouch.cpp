@@ -23,7 +23,8 @@ void CoinPouch::OnStart()
     }
     if (!m_SpecialCoinTemplate)
     {
-        tl::Log::Error("CoinPouch on ", GetGameObject().GetName(), ": m_SpecialCoinTemplate is not set; no coins");
+        tl::Log::Error("CoinPouch on ", GetGameObject().GetName(),
+                       ": m_SpecialCoinTemplate is not set; no coins");
         return;
     }
     // One coin per point: a pouch with fewer points than coins makes fewer coins.

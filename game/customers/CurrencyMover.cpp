@@ -54,8 +54,8 @@ CurrencyMover::Config* CurrencyMover::GetConfig(Currencies currency)
     auto found = m_CurrencyToConfigDict.find(currency);
     if (found == m_CurrencyToConfigDict.end())
     {
-        tl::Log::Error("CurrencyMover on ", GetGameObject().GetName(), ": no config for ", CurrencyName(currency),
-                       " in m_Configs; nothing flies");
+        tl::Log::Error("CurrencyMover on ", GetGameObject().GetName(), ": no config for ",
+                       CurrencyName(currency), " in m_Configs; nothing flies");
         return nullptr;
     }
     m_CurrentCurrencyConfig = &m_Configs[found->second];
@@ -71,47 +71,34 @@ CurrencyItem* CurrencyMover::GetFreeItem(Currencies currency)
 void CurrencyMover::MoveObjectToCanvas(Currencies currency, Transform& startingTarget, int count)
 {
     if (count > 0)
-        StartRoutine(FlyToCanvas(currency, &startingTarget, count));
+        StartRoutine(Fly(currency, &startingTarget, count, true));
 }
 
 void CurrencyMover::MoveObjectFromCanvas(Currencies currency, Transform& endTarget, int count)
 {
     if (count > 0)
-        StartRoutine(FlyFromCanvas(currency, &endTarget, count));
+        StartRoutine(Fly(currency, &endTarget, count, false));
 }
 
-tl::Routine CurrencyMover::FlyToCanvas(Currencies currency, tl::Ref<Transform> startingTarget, int count)
+tl::Routine CurrencyMover::Fly(Currencies currency, tl::Ref<Transform> place, int count, bool toCanvas)
 {
     Config* config = GetConfig(currency);
     if (config == nullptr || !config->UIPanelImage)
         co_return;
     for (int i = 0; i < count; ++i)
     {
-        // The coin the flight starts from may be gone by a later group; the icon may go with its scene.
+        // The place may be gone by a later group (a collected coin), the icon with its scene.
         CurrencyItem* item = config->PoolList.Get();
-        if (item == nullptr || !startingTarget || !config->UIPanelImage)
+        if (item == nullptr || !place || !config->UIPanelImage)
             co_return;
-        item->GetTransform().SetPositionAndRotation(startingTarget->GetPosition(),
-                                                    tl::Quaternion::Euler(kFlightRotation));
+        if (toCanvas)
+            item->GetTransform().SetPositionAndRotation(place->GetPosition(),
+                                                        tl::Quaternion::Euler(kFlightRotation));
         item->GetGameObject().SetActive(true);
-        item->SetupCurrencyToCanvas(*startingTarget, *config->UIPanelImage);
-        if (EndsGroup(i))
-            co_await tl::Wait(delay);
-    }
-}
-
-tl::Routine CurrencyMover::FlyFromCanvas(Currencies currency, tl::Ref<Transform> endTarget, int count)
-{
-    Config* config = GetConfig(currency);
-    if (config == nullptr || !config->UIPanelImage)
-        co_return;
-    for (int i = 0; i < count; ++i)
-    {
-        CurrencyItem* item = config->PoolList.Get();
-        if (item == nullptr || !endTarget || !config->UIPanelImage)
-            co_return;
-        item->GetGameObject().SetActive(true);
-        item->SetupCurrencyFromCanvas(*config->UIPanelImage, *endTarget);
+        if (toCanvas)
+            item->SetupCurrencyToCanvas(*place, *config->UIPanelImage);
+        else
+            item->SetupCurrencyFromCanvas(*config->UIPanelImage, *place);
         if (EndsGroup(i))
             co_await tl::Wait(delay);
     }

@@ -63,8 +63,8 @@ private:
     /// After object i, when i is a multiple of 3: 1, then groups of 3.
     static bool EndsGroup(int i) { return i % 3 == 0; }
     void BuildPools();
-    tl::Routine FlyToCanvas(Currencies currency, tl::Ref<tl::Transform> startingTarget, int count);
-    tl::Routine FlyFromCanvas(Currencies currency, tl::Ref<tl::Transform> endTarget, int count);
+    /// Objects from `place` to the icon (`toCanvas`) or from the icon to `place`.
+    tl::Routine Fly(Currencies currency, tl::Ref<tl::Transform> place, int count, bool toCanvas);
 
     bool m_PoolsBuilt = false;
 };

@@ -349,9 +349,8 @@ public:
     /// empty. Bases' rules run too.
     TypeBuilder& Rule(std::string field, std::function<std::string(const T&)> check)
     {
-        m_Info.rules.push_back({std::move(field), [check = std::move(check)](const Component& c) {
-                                    return check(static_cast<const T&>(c));
-                                }});
+        m_Info.rules.push_back({std::move(field), [check = std::move(check)](const Component& c)
+                                { return check(static_cast<const T&>(c)); }});
         return *this;
     }
     template <class C>

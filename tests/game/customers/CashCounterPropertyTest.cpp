@@ -40,7 +40,8 @@ TEST_F(CashCounterPropertyTest, TheWalletGainsExactlyWhatWasPaidWhateverTheOrder
                 inside ? Leave() : Enter();
                 inside = !inside;
             }
-            ASSERT_LT(Counter().m_ArrangementCounterIndex, gridPoints) << "seed " << seed << ", frame " << frame;
+            ASSERT_LT(Counter().m_ArrangementCounterIndex, gridPoints)
+                << "seed " << seed << ", frame " << frame;
             ASSERT_LE(Counter().m_CoinsOnCounter.size(), static_cast<size_t>(gridPoints - 1))
                 << "seed " << seed << ", frame " << frame;
             Step();

@@ -1,4 +1,5 @@
 #include "game/customers/CashCounter.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/math/Vector3.h"

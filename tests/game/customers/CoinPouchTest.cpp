@@ -1,4 +1,5 @@
 #include "game/customers/CoinPouch.h"
+
 #include "platform/core/GameObject.h"
 #include "tests/game/customers/CashScene.h"
 

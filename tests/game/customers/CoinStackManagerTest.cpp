@@ -1,4 +1,5 @@
 #include "game/customers/CoinStackManager.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
 #include "tests/support/TestWorld.h"
