@@ -38,6 +38,8 @@ void CashCounter::OnStart()
 void CashCounter::OnDisable()
 {
     // Sequences stop with the counter; what they still held is settled now rather than stranded.
+    // Its volume goes too: the player is heard again when it comes back.
+    m_HasPlayer = false;
     for (const std::shared_ptr<Payment>& payment : m_LayingOut)
         for (; payment->sent < payment->coins.size(); ++payment->sent)
             if (CoinPickup* coin = payment->coins[payment->sent].Get())

@@ -25,11 +25,6 @@ void CoinPickup::OnEnable()
     IsAvailableForPickup = true;
 }
 
-void CoinPickup::OnDisable()
-{
-    IsAvailableForPickup = false;
-}
-
 void CoinPickup::MoveCoinToArrangement(const tl::Vector3& arrangementPos)
 {
     tl::Transform& transform = GetTransform();

@@ -30,8 +30,8 @@ public:
     /// pool). A coin already collected is not collected again.
     void CoinPickedByPlayer();
 
+    /// Available again; a coin hidden without being collected (its counter deactivated) stays so.
     void OnEnable() override;
-    void OnDisable() override;
 
     /// True while the coin is enabled and not yet collected.
     bool IsAvailableForPickup = false;

@@ -140,6 +140,25 @@ TEST_F(CashCounterTest, ACollectionDuringALaterPaymentLeavesItsCoinsAndKeepsTheG
     EXPECT_EQ(Balance(), 29);
 }
 
+// The counter's sequences stop when it is deactivated mid-collection: what they held is settled at
+// once instead of being stranded.
+TEST_F(CashCounterTest, ACounterDeactivatedWhileCollectingCreditsTheRestAtOnce)
+{
+    Counter().SpawnCoinsOnCounter(5, kCustomer);
+    World().RunFor(0.5);
+    Enter();
+    Step();
+    ASSERT_EQ(Balance(), 2);
+    Counter().SpawnCoinsOnCounter(3, kCustomer);
+    Counter().GetGameObject().SetActive(false);
+    EXPECT_EQ(Balance(), 5);
+    EXPECT_FALSE(Counter().m_HasPlayer); // its volume went with it
+    Counter().GetGameObject().SetActive(true);
+    Enter();
+    RunUntilSettled();
+    EXPECT_EQ(Balance(), 8);
+}
+
 TEST_F(CashCounterTest, TheCoinPoolGrowsByTwentyAndHandsOutTheFirstNewCoin)
 {
     ASSERT_EQ(Counter().m_CoinPoolList.Count(), CashCounter::kPoolSize);
