@@ -24,7 +24,6 @@ constexpr float kThrowImpulse = 12.0f;
 constexpr float kSpinImpulse = 2500.0f;
 constexpr float kThrowSeconds = 0.5f;
 constexpr float kScatterSeconds = 0.4f;
-const Vector3 kFlightRotation{-60.0f, 90.0f, -90.0f};
 
 float Spread()
 {
@@ -87,7 +86,7 @@ void CurrencyItem::SetupCurrencyFromCanvas(tl::Transform& startingTransform, tl:
                    cam ? cam->GetGameObject().GetName() : std::string("no camera"));
     tl::Transform& transform = GetTransform();
     const Vector3 start = PointUnderIcon(startingTransform);
-    transform.SetPositionAndRotation(start, tl::Quaternion::Euler(kFlightRotation));
+    transform.SetPositionAndRotation(start, tl::Quaternion::Euler(CurrencyItem::kFlightRotation));
     const Vector3 scatter{canvasDelta * Spread(), canvasDelta * Spread(), canvasDelta * Spread()};
     tl::Tweens::Move(transform, start + scatter, kScatterSeconds)
         .SetEase(tl::Ease::OutQuart)

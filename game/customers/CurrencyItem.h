@@ -26,6 +26,8 @@ public:
     static constexpr float kArrivalDistance = 1.0f;
     /// Depth in front of the camera's near plane of the point under an icon, in world units.
     static constexpr float kIconDepth = 50.0f;
+    /// World rotation of an object in flight, Euler degrees.
+    static inline const tl::Vector3 kFlightRotation{-60.0f, 90.0f, -90.0f};
 
     /// Throws the object up with a random impulse and spin; half a second later it homes in on
     /// the point under `endTransform` (a screen icon). The object must be active.

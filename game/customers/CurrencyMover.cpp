@@ -11,11 +11,6 @@ namespace tg
 
 using tl::Transform;
 
-namespace
-{
-const tl::Vector3 kFlightRotation{-60.0f, 90.0f, -90.0f};
-} // namespace
-
 void CurrencyMover::OnStart()
 {
     m_HapticManager = HapticManager::Instance;
@@ -93,7 +88,7 @@ tl::Routine CurrencyMover::Fly(Currencies currency, tl::Ref<Transform> place, in
             co_return;
         if (toCanvas)
             item->GetTransform().SetPositionAndRotation(place->GetPosition(),
-                                                        tl::Quaternion::Euler(kFlightRotation));
+                                                        tl::Quaternion::Euler(CurrencyItem::kFlightRotation));
         item->GetGameObject().SetActive(true);
         if (toCanvas)
             item->SetupCurrencyToCanvas(*place, *config->UIPanelImage);
