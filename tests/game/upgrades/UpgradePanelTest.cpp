@@ -1,8 +1,8 @@
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
+#include "game/upgrades/TabSwitcher.h"
 #include "game/upgrades/UpgradeItemUI.h"
 #include "game/upgrades/UpgradeManager.h"
-#include "game/upgrades/TabSwitcher.h"
 #include "game/upgrades/UpgradePanelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -36,7 +36,8 @@ protected:
         speed.StartingCost = 100;
         speed.GrowthRate = 1.499f;
         speed.MaxUpgradeLevel = 3;
-        Configure({speed, Linear(Upgradable::STACK_CAPACITY, 50, 10, 10), Linear(Upgradable::WOOD_GROWTH, 10, 0, 2)});
+        Configure({speed, Linear(Upgradable::STACK_CAPACITY, 50, 10, 10),
+                   Linear(Upgradable::WOOD_GROWTH, 10, 0, 2)});
     }
     UpgradePanelManager& Build(int coins)
     {
@@ -104,7 +105,9 @@ TEST_F(UpgradePanelTest, ABuyTakesTheWholeCoinPriceRaisesAndSavesTheLevelAndRedr
 
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(Level(Upgradable::PLAYER_SPEED), 2);
-    EXPECT_EQ(GameSDK::Instance->DBManager()->GetPayload("PLAYER_SPEED", UpgradeManager::Payload{}).CurrentLevel, 2);
+    EXPECT_EQ(
+        GameSDK::Instance->DBManager()->GetPayload("PLAYER_SPEED", UpgradeManager::Payload{}).CurrentLevel,
+        2);
     EXPECT_FLOAT_EQ(PlayerSpeed(), speedBefore + 1.0f) << "the player walks faster at once";
     EXPECT_EQ(Row(0).ItemLevelPlaceholder->GetText(), "Level 2");
     EXPECT_EQ(Row(0).CoinTextPlaceholder->GetText(), "$224");
@@ -155,18 +158,19 @@ TEST_F(UpgradePanelTest, CoinsGainedWhileOpenWaitForTheNextRefresh)
 {
     Build(0);
     Open(*panel);
-    ASSERT_FALSE(Pressable(Row(1).CoinButton));
+    ASSERT_FALSE(Pressable(Row(2).CoinButton));
     SetCoins(100);
     World().Step();
-    Tap(*Row(1).CoinButton);
+    Tap(*Row(2).CoinButton);
     EXPECT_EQ(Coins(), 100);
-    EXPECT_FALSE(Pressable(Row(1).CoinButton));
+    EXPECT_EQ(Level(Upgradable::WOOD_GROWTH), 1);
+    EXPECT_FALSE(Pressable(Row(2).CoinButton));
 
     panel->HidePopup();
     World().RunFor(UpgradePanelManager::kPopupSeconds + 0.05);
     Open(*panel);
-    EXPECT_TRUE(Pressable(Row(1).CoinButton));
-    EXPECT_FALSE(Shown(Row(1).Layover));
+    EXPECT_TRUE(Pressable(Row(2).CoinButton));
+    EXPECT_FALSE(Shown(Row(2).Layover));
 }
 
 TEST_F(UpgradePanelTest, OpeningAndClosingEndInTheStateLastAskedFor)
@@ -269,8 +273,10 @@ TEST_F(UpgradePanelTest, RowsWithoutTheirDataAreLeftOutAndUnpricedPurchasesRefus
     EXPECT_TRUE(broken.m_ItemsInPanel[0]);
     EXPECT_FALSE(broken.m_ItemsInPanel[1]);
     EXPECT_FALSE(broken.m_ItemsInPanel[2]);
-    EXPECT_TRUE(World().LogContains("asset \"test\" has no configuration for STACK_CAPACITY", LogLevel::Error));
-    EXPECT_TRUE(World().LogContains("the row of WOOD_GROWTH names tab 2 of 2 in m_TabsParent", LogLevel::Error));
+    EXPECT_TRUE(
+        World().LogContains("asset \"test\" has no configuration for STACK_CAPACITY", LogLevel::Error));
+    EXPECT_TRUE(
+        World().LogContains("the row of WOOD_GROWTH names tab 2 of 2 in m_TabsParent", LogLevel::Error));
     Open(broken); // the refresh passes over the missing rows
 
     // A price that can no longer be looked up sells nothing, rather than selling for 0.

@@ -14,9 +14,6 @@
 #include "platform/services/GameServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/Graphic.h"
-#include <cstdio>
 
 #include <algorithm>
 #include <memory>
@@ -100,10 +97,11 @@ void UpgradeScene::Configure(std::vector<UpgradeData::Config> configs, std::vect
 
 UpgradePanelManager& UpgradeScene::AddPanel(std::string_view rowsJson)
 {
-    const std::string text = R"({"objects": [{"id": "testPanel", "template": "UpgradePanel", "name": "Test Panel",
+    const std::string text =
+        R"({"objects": [{"id": "testPanel", "template": "UpgradePanel", "name": "Test Panel",
         "components": [{"type": "UpgradePanelManager", "fields": {"m_PanelType": "AxeUpgrade",
-        "m_UpgradablesToDisplay": )" + std::string(rowsJson) +
-                             "}}]}]}";
+        "m_UpgradablesToDisplay": )" +
+        std::string(rowsJson) + "}}]}]}";
     SceneLoadResult loaded = LoadSceneText(text);
     EXPECT_EQ(loaded.roots.size(), 1u);
     UpgradePanelManager& panel = *loaded.roots.front()->GetComponent<UpgradePanelManager>();
@@ -128,9 +126,6 @@ GameObject& UpgradeScene::Part(UpgradePanelManager& panel, std::string_view path
 void UpgradeScene::Tap(const Button& button)
 {
     const Vector2 centre = button.GetGameObject().GetComponent<UiRect>()->GetScreenRect().Center();
-    UiHit hit = UiSystem::Of(World().Get()).Raycast(centre);
-    std::fprintf(stderr, "tap %s at %f %f hits %s\n", button.GetGameObject().GetName().c_str(), centre.x, centre.y, hit ? hit.graphic->GetGameObject().GetName().c_str() : "nothing");
-    for (Transform* t = &button.GetTransform(); t; t = t->GetParent()) { UiRect* r = t->GetGameObject().GetComponent<UiRect>(); std::fprintf(stderr, "  %s local %f %f anchored %f %f size %f %f active %d\n", t->GetGameObject().GetName().c_str(), t->GetLocalPosition().x, t->GetLocalPosition().y, r? r->GetAnchoredPosition().x:0.f, r?r->GetAnchoredPosition().y:0.f, r?r->GetSize().x:0.f, r?r->GetSize().y:0.f, t->GetGameObject().ActiveInHierarchy()); }
     World().TouchDown(centre);
     World().TouchUp(centre);
     World().Step();
