@@ -105,7 +105,7 @@ bool UpgradeItemUI::IsWired(const char* operation) const
     return false;
 }
 
-void RegisterUpgradeItemUI(TypeBuilder<UpgradeItemUI>& type)
+TL_REGISTER(UpgradeItemUI)
 {
     type.Base<Behaviour>()
         .Field("IconPlaceholder", &UpgradeItemUI::IconPlaceholder)
@@ -122,11 +122,6 @@ void RegisterUpgradeItemUI(TypeBuilder<UpgradeItemUI>& type)
         .Operation("HandleUpgradeBtnClick", &UpgradeItemUI::HandleUpgradeBtnClick)
         .Operation("HandleRewardAdBtnClick", &UpgradeItemUI::HandleRewardAdBtnClick)
         .Operation("OnRewardAdCOmpleted", &UpgradeItemUI::OnRewardAdCOmpleted);
-}
-
-TL_REGISTER(UpgradeItemUI)
-{
-    RegisterUpgradeItemUI(type);
 }
 
 } // namespace tg

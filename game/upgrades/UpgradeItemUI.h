@@ -4,13 +4,12 @@
 #include "game/upgrades/Upgradable.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/Reflection.h"
 
 #include <string>
 
 namespace tl
 {
-template <class T>
-class TypeBuilder;
 class Button;
 class GameObject;
 class Image;
@@ -59,7 +58,7 @@ public:
     std::string RVAdId;
 
 private:
-    friend void RegisterUpgradeItemUI(tl::TypeBuilder<UpgradeItemUI>& type);
+    TL_REFLECTED(UpgradeItemUI);
 
     tg::Upgradable m_Upgradable = tg::Upgradable::PLAYER_SPEED;
 

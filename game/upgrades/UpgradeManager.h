@@ -27,7 +27,7 @@ public:
     /// The saved state of one upgradable.
     struct Payload
     {
-        int32_t CurrentLevel = 1;
+        int32_t CurrentLevel = 1; ///< The level bought so far (1: none bought).
     };
 
     /// The upgrade panels the manager opens and closes by type.
@@ -77,16 +77,16 @@ public:
     /// The UpgradeShop panel.
     UpgradePanelManager* GetBeachShopUpgradesPanel() const { return m_BeachShopPanel.Get(); }
 
-    tl::Asset<UpgradeData> m_UpgradeData;
-    tl::Ref<UpgradePanelManager> m_BeachShopPanel;
-    tl::Ref<UpgradePanelManager> m_MachineUpgradesPanel;
-    tl::Ref<UpgradePanelManager> m_HelperShopPanel;
-    tl::Ref<UpgradePanelManager> m_SawUpgradesPanel;
-    tl::Ref<UpgradePanelManager> m_ScraperUpgradesPanel;
-    tl::Ref<UpgradePanelManager> m_AxeUpgradesPanel;
-    tl::Ref<UpgradePanelManager> m_Helper2ShopePanel;
-    tl::Ref<UpgradePanelManager> m_Helper3ShopePanel;
-    tl::Ref<UpgradePanelManager> m_Helper4ShopePanel;
+    tl::Asset<UpgradeData> m_UpgradeData;          ///< The upgrade configuration (content/upgrades.json).
+    tl::Ref<UpgradePanelManager> m_BeachShopPanel; ///< The UpgradeShop panel.
+    tl::Ref<UpgradePanelManager> m_MachineUpgradesPanel; ///< The MachineUpgradeArea panel.
+    tl::Ref<UpgradePanelManager> m_HelperShopPanel;      ///< The HelperShop panel.
+    tl::Ref<UpgradePanelManager> m_SawUpgradesPanel;     ///< The SawUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_ScraperUpgradesPanel; ///< The ScraperUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_AxeUpgradesPanel;     ///< The AxeUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_Helper2ShopePanel;    ///< The Helper2Shop panel.
+    tl::Ref<UpgradePanelManager> m_Helper3ShopePanel;    ///< The Helper3Shop panel.
+    tl::Ref<UpgradePanelManager> m_Helper4ShopePanel;    ///< The Helper4Shop panel.
 
 private:
     void _RestoreUpgradables();
@@ -98,7 +98,7 @@ private:
 
     std::map<Upgradable, const UpgradeData::Config*> m_UpgradableToConfig;
     std::map<Upgradable, Payload> m_UpgradableToPayload;
-    tl::Ref<DBManager> m_DBManager;
+    tl::Ref<DBManager> m_DBManager; ///< The save store the levels are kept in.
 };
 
 } // namespace tg

@@ -286,14 +286,11 @@ bool UpgradePanelManager::HasPopupParent(const char* operation) const
     return false;
 }
 
-namespace
+TL_REGISTER(UpgradePanelManager)
 {
-
-[[maybe_unused]] const bool g_RecordsRegistered = []
-{
-    RecordBuilder<UpgradePanelManager::IconConfig>().Field("IconList",
-                                                           &UpgradePanelManager::IconConfig::IconList);
-    RecordBuilder<UpgradePanelManager::Config>()
+    type.Record<UpgradePanelManager::IconConfig>().Field("IconList",
+                                                         &UpgradePanelManager::IconConfig::IconList);
+    type.Record<UpgradePanelManager::Config>()
         .Field("HasMultipleIcons", &UpgradePanelManager::Config::HasMultipleIcons)
         .Field("Icons", &UpgradePanelManager::Config::Icons)
         .Field("Icon", &UpgradePanelManager::Config::Icon)
@@ -302,13 +299,6 @@ namespace
         .Field("Upgradable", &UpgradePanelManager::Config::Upgradable)
         .Field("RVAdID", &UpgradePanelManager::Config::RVAdID)
         .Field("TabNumber", &UpgradePanelManager::Config::TabNumber);
-    return true;
-}();
-
-} // namespace
-
-TL_REGISTER(UpgradePanelManager)
-{
     type.Base<Behaviour>()
         .Field("m_PopupParent", &UpgradePanelManager::m_PopupParent)
         .Field("m_PanelType", &UpgradePanelManager::m_PanelType)
