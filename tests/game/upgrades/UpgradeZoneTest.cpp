@@ -141,7 +141,7 @@ TEST_F(UpgradeZoneTest, StandingInTheZoneOpensThePanelAndATouchOnARowBuysItsLeve
     const float speed = PlayerSpeed();
 
     World().TouchDown({540, 400});
-    World().SetJoystick({-0.83f, 0.55f}); // towards the zone at (-6, 0, 4)
+    World().SetJoystick({-0.87f, -0.5f}); // towards the zone at (-3.5, 0, -2)
     for (int frame = 0; frame < 300 && !Zone().IsCounting(); ++frame)
         World().Step();
     ASSERT_TRUE(Zone().IsCounting()) << "the player never reached the zone";
