@@ -112,6 +112,7 @@ TEST_F(UpgradeZoneTest, AWatchedRewardedAdGrantsTheNextLevelForNoCoins)
         Tap(*SpeedRow().RVButton);
         EXPECT_EQ(LightImpacts(), impacts + 1);
         World().RunFor(6.0); // the ad plays for 5 s
+        EXPECT_EQ(LightImpacts(), impacts + 1) << "the reward plays none";
         EXPECT_EQ(Level(Upgradable::PLAYER_SPEED), c.level);
         EXPECT_EQ(SpeedRow().ItemLevelPlaceholder->GetText(), "Level " + std::to_string(c.level));
         EXPECT_EQ(Coins(), 40);
@@ -126,6 +127,7 @@ TEST_F(UpgradeZoneTest, ARewardForARowOfASceneThatIsGoneIsDropped)
     RunUntilRewardedReady();
     Network().SetScenario(kRewardedUnit, {.viewer = ViewerAction::WatchToEnd});
     Tap(*SpeedRow().RVButton);
+    ASSERT_TRUE(Network().Showing());
     LoadLevel(2); // the player walked through a portal while the ad plays
     World().RunFor(6.0);
     EXPECT_EQ(ActiveSceneName(), "Level2");
@@ -157,6 +159,16 @@ TEST_F(UpgradeZoneTest, StandingInTheZoneOpensThePanelAndATouchOnARowBuysItsLeve
     EXPECT_EQ(Level(Upgradable::PLAYER_SPEED), 2);
     EXPECT_FLOAT_EQ(PlayerSpeed(), speed + 1.0f) << "faster at once";
     EXPECT_EQ(SpeedRow().ItemLevelPlaceholder->GetText(), "Level 2");
+
+    PanelClosedCounter& counter = World().Add<PanelClosedCounter>("Closed Counter");
+    Tap(*Shop()
+             .m_PopupParent->GetTransform()
+             .Find("Window/Close Button")
+             ->GetGameObject()
+             .GetComponent<Button>());
+    EXPECT_EQ(counter.closed, 1);
+    World().RunFor(UpgradePanelManager::kPopupSeconds + 0.05);
+    EXPECT_FALSE(ShopShown());
 }
 
 } // namespace
