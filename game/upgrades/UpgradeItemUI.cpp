@@ -85,15 +85,28 @@ void UpgradeItemUI::UpdateUI()
     const std::optional<int32_t> price = m_UpgradeManager->GetCoinCostOfUpgradeFor(m_Upgradable);
     if (!price)
         return;
-    if (ItemLevelPlaceholder)
-        ItemLevelPlaceholder->SetText(
-            "Level " + std::to_string(m_UpgradeManager->GetCurrentLevelForUpgradable(m_Upgradable)));
-    if (CoinTextPlaceholder)
-        CoinTextPlaceholder->SetText("$" + std::to_string(*price));
-    const bool affordable = m_CurrencyManager->GetCurrencyCount(Currencies::COINS) >= *price;
+    ShowLevel(m_UpgradeManager->GetCurrentLevelForUpgradable(m_Upgradable));
+    ShowPrice(*price);
+    ShowAffordable(m_CurrencyManager->GetCurrencyCount(Currencies::COINS) >= *price);
+}
+
+void UpgradeItemUI::ShowAffordable(bool affordable)
+{
     SetButtonStatus(affordable);
     if (Layover)
         Layover->SetActive(!affordable);
+}
+
+void UpgradeItemUI::ShowPrice(int32_t price)
+{
+    if (CoinTextPlaceholder)
+        CoinTextPlaceholder->SetText("$" + std::to_string(price));
+}
+
+void UpgradeItemUI::ShowLevel(int level)
+{
+    if (ItemLevelPlaceholder)
+        ItemLevelPlaceholder->SetText("Level " + std::to_string(level));
 }
 
 bool UpgradeItemUI::IsWired(const char* operation) const

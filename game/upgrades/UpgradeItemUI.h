@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/data/Reflection.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tl
@@ -37,6 +38,12 @@ public:
     void OnRewardAdCOmpleted();
     /// Whether the coin button can be pressed.
     void SetButtonStatus(bool interactable);
+    /// The coin button pressable and its cover hidden, or the other way round.
+    void ShowAffordable(bool affordable);
+    /// "$" and the whole-coin price.
+    void ShowPrice(int32_t price);
+    /// "Level " and the level.
+    void ShowLevel(int level);
 
     tg::Upgradable Upgradable() const { return m_Upgradable; }
     void SetUpgradable(tg::Upgradable upgradable) { m_Upgradable = upgradable; }

@@ -25,11 +25,6 @@ using namespace tl;
 namespace
 {
 
-std::string PriceLabel(int32_t price)
-{
-    return "$" + std::to_string(price);
-}
-
 void SetActive(const Ref<GameObject>& object, bool active)
 {
     if (object)
@@ -100,8 +95,7 @@ UpgradeItemUI* UpgradePanelManager::BuildRow(const Config& config, int coins)
     clone.GetTransform().SetParent(m_TabsParent[static_cast<size_t>(config.TabNumber)].Get(), false);
     UpgradeItemUI& row = *clone.GetComponent<UpgradeItemUI>();
     row.PanelManager = this;
-    if (row.CoinTextPlaceholder)
-        row.CoinTextPlaceholder->SetText(PriceLabel(price));
+    row.ShowPrice(price);
     if (row.ItemTitle)
         row.ItemTitle->SetText(config.Title);
     if (!config.CanShowLevelText && row.ItemLevelPlaceholder)
@@ -115,8 +109,7 @@ UpgradeItemUI* UpgradePanelManager::BuildRow(const Config& config, int coins)
     if (row.IconPlaceholder)
         row.IconPlaceholder->SetSprite(config.Icon);
     row.SetUpgradable(config.Upgradable);
-    if (row.ItemLevelPlaceholder)
-        row.ItemLevelPlaceholder->SetText("Level " + std::to_string(level));
+    row.ShowLevel(level);
     if (coins < price)
         SetInteractable(row.CoinButton, false);
     row.RVAdId = config.RVAdID;
@@ -135,9 +128,7 @@ void UpgradePanelManager::CheckInteractableStatusOnOpen()
         const std::optional<int32_t> price = GetCoinsForUpgrade(m_UpgradablesToDisplay[i].Upgradable);
         if (!price)
             continue;
-        const bool affordable = m_CurrencyManager->GetCurrencyCount(Currencies::COINS) >= *price;
-        SetInteractable(row->CoinButton, affordable);
-        SetActive(row->Layover, !affordable);
+        row->ShowAffordable(m_CurrencyManager->GetCurrencyCount(Currencies::COINS) >= *price);
         CheckForMaxUpgrade(static_cast<int>(i));
     }
 }
