@@ -5,6 +5,7 @@
 #include "game/core/GameSDK.h"
 #include "game/onboarding/PurchaseWatch.h"
 #include "game/upgrades/GetUpgrades.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "platform/core/World.h"
 #include "platform/services/GameServices.h"
 
@@ -25,6 +26,7 @@ void PurchaseTutorialsNew::OnStart()
         Listen(m_GetUpgrades->OnHelperUpgradeCapacityEvent, &PurchaseTutorialsNew::OnHelperUpgraded);
         Listen(m_GetUpgrades->OnMachineRangeUpgradeEvent, &PurchaseTutorialsNew::OnMachineUpgraded);
     }
+    Listen(UpgradePanelManager::OnUIPanelClosedEvent, &PurchaseTutorialsNew::OnUIPanelClosed);
 }
 
 void PurchaseTutorialsNew::CheckStatus()

@@ -68,8 +68,7 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
                                    << Manager().m_CurrentOnboardingState.InteractionNumber;
     EXPECT_EQ(TutorialEventsIn(m_Data.Path()),
               (std::vector<std::string>{"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
-                                        "Complete Tutorial_CollectCoinPouch",
-                                                         "Complete Tutorial_GoToShop"}));
+                                        "Complete Tutorial_CollectCoinPouch", "Complete Tutorial_GoToShop"}));
     EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
     for (const Ref<GameObject>& step : Manager().m_OnboardingInteractions)
         EXPECT_FALSE(step->ActiveSelf()) << step->GetName();

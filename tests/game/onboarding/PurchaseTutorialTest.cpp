@@ -5,6 +5,7 @@
 #include "game/core/GameSDK.h"
 #include "game/onboarding/PurchaseTutorialsNew.h"
 #include "game/upgrades/GetUpgrades.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "tests/game/onboarding/OnboardingScene.h"
 
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PurchaseTest, TheMachineLessonLearntEarlyShowsTheHelperCameraWhenThePanelCloses)
 {
     OpenLessons();
-    Lessons()->OnUIPanelClosed();
+    UpgradePanelManager::OnUIPanelClosedEvent.Raise();
     EXPECT_FALSE(Live("Helper Cam")) << "no lesson learnt yet";
     SetCoins(10);
     Hub().UpdateMachineRange(MachineType::CHAINSAW);
@@ -197,11 +198,11 @@ TEST_F(PurchaseTest, TheMachineLessonLearntEarlyShowsTheHelperCameraWhenThePanel
     EXPECT_TRUE(Lessons()->m_CheckForHelpers);
     EXPECT_FALSE(Lessons()->m_CheckForMachine);
 
-    Lessons()->OnUIPanelClosed();
+    UpgradePanelManager::OnUIPanelClosedEvent.Raise();
     EXPECT_TRUE(Live("Helper Cam"));
     World().RunFor(2.1);
     EXPECT_TRUE(Live("Default Cam"));
-    Lessons()->OnUIPanelClosed();
+    UpgradePanelManager::OnUIPanelClosedEvent.Raise();
     EXPECT_FALSE(Live("Helper Cam")) << "only the first closing after the lesson";
 }
 
@@ -221,25 +222,30 @@ TEST_F(PurchaseTest, ALessonLearntOutOfTurnIsSkippedWhenItsTurnComes)
     EXPECT_EQ(Lessons(), nullptr) << "all three learnt: the watcher removes itself";
 }
 
-// The watchers' handlers end with them: once gone, raising the hub's events reaches nothing and
-// learns nothing.
-TEST_F(PurchaseTest, AWatcherGoneLeavesNoSubscriptionBehind)
+size_t Subscriptions(GetUpgrades& hub)
+{
+    return hub.OnMachineRangeUpgradeEvent.Count() + hub.OnHelperUpgradeSpeedEvent.Count() +
+           hub.OnHelperUpgradeCapacityEvent.Count() + UpgradePanelManager::OnUIPanelClosedEvent.Count();
+}
+
+// The watchers' handlers end with them: once gone, raising the hub's events or the panels' static
+// event reaches nothing and learns nothing.
+TEST_F(PurchaseTest, AWatcherGoneWithItsSceneLeavesNoSubscriptionBehind)
 {
     Open();
-    const size_t before = Hub().OnMachineRangeUpgradeEvent.Count() + Hub().OnHelperUpgradeSpeedEvent.Count() +
-                          Hub().OnHelperUpgradeCapacityEvent.Count();
-    PurchaseTutorialsNew& watcher = World().Add<PurchaseTutorialsNew>("Watcher");
+    const size_t before = Subscriptions(Hub());
+    const size_t panelsBefore = UpgradePanelManager::OnUIPanelClosedEvent.Count();
+    World().Add<PurchaseTutorialsNew>("Watcher");
     World().Step();
-    EXPECT_EQ(Hub().OnMachineRangeUpgradeEvent.Count() + Hub().OnHelperUpgradeSpeedEvent.Count() +
-                  Hub().OnHelperUpgradeCapacityEvent.Count(),
-              before + 3);
-    Destroy(watcher.GetGameObject());
+    EXPECT_EQ(Subscriptions(Hub()), before + 4);
+
+    LoadLevel(2);
     World().Step();
-    EXPECT_EQ(Hub().OnMachineRangeUpgradeEvent.Count() + Hub().OnHelperUpgradeSpeedEvent.Count() +
-                  Hub().OnHelperUpgradeCapacityEvent.Count(),
-              before);
-    Hub().UpdateMachineRange(MachineType::CHAINSAW);
-    Hub().UpdateHelperSpeed(HelperType::Helper_1);
+    EXPECT_EQ(UpgradePanelManager::OnUIPanelClosedEvent.Count(), panelsBefore);
+    UpgradePanelManager::OnUIPanelClosedEvent.Raise();
+    ASSERT_TRUE(GetUpgrades::Instance);
+    GetUpgrades::Instance->UpdateMachineRange(MachineType::CHAINSAW);
+    GetUpgrades::Instance->UpdateHelperSpeed(HelperType::Helper_1);
     EXPECT_EQ(Prefs().GetInt(PurchaseTutorialsNew::kMachineKey, 0), 0);
     EXPECT_EQ(Prefs().GetInt(PurchaseTutorialsNew::kHelperKey, 0), 0);
 }
