@@ -45,7 +45,7 @@ tl::Preferences* PreferencesStore()
 const char* LevelKey(UpgradeType type)
 {
     return type == UpgradeType::RUNNING ? ProgresionUpgradesManager::KEY_UPGRADE_LEVEL_SPRINTSPEED
-                                 : ProgresionUpgradesManager::KEY_UPGRADE_LEVEL_STACKING;
+                                        : ProgresionUpgradesManager::KEY_UPGRADE_LEVEL_STACKING;
 }
 
 int StoredLevel(UpgradeType type)
@@ -90,8 +90,9 @@ int ProgresionUpgradesManager::Level(UpgradeType type) const
 
 float ProgresionUpgradesManager::Threshold(UpgradeType type, int level) const
 {
-    return type == UpgradeType::RUNNING ? CostFunctions::ExponentialCost(m_BaseCost_RUNNING, level, m_GrowthRate_Run)
-                                 : CostFunctions::ExponentialCost(m_BaseCost_STACKING, level, m_GrowthRate_Stack);
+    return type == UpgradeType::RUNNING
+               ? CostFunctions::ExponentialCost(m_BaseCost_RUNNING, level, m_GrowthRate_Run)
+               : CostFunctions::ExponentialCost(m_BaseCost_STACKING, level, m_GrowthRate_Stack);
 }
 
 float ProgresionUpgradesManager::GetCostOfUpgradeFor(UpgradeType type) const
@@ -124,8 +125,8 @@ tl::Slider* ProgresionUpgradesManager::Bar(UpgradeType type, std::string_view op
     return bar;
 }
 
-void ProgresionUpgradesManager::InitialiseSLidersOnStart(UpgradeType type, float startingValue, float endValue,
-                                                         float currentValue)
+void ProgresionUpgradesManager::InitialiseSLidersOnStart(UpgradeType type, float startingValue,
+                                                         float endValue, float currentValue)
 {
     tl::Slider* bar = Bar(type, "InitialiseSLidersOnStart");
     if (bar == nullptr)
@@ -143,7 +144,7 @@ void ProgresionUpgradesManager::ResetSlider(UpgradeType type, float endValue)
     float timer = 0.0f;
     if (m_ProgressionTracker)
         timer = type == UpgradeType::RUNNING ? m_ProgressionTracker->GetSprintSpeedTimerValue()
-                                      : m_ProgressionTracker->GetStackCapacityTimerValue();
+                                             : m_ProgressionTracker->GetStackCapacityTimerValue();
     bar->SetMinValue(0.0f);
     bar->SetMaxValue(endValue - timer);
     bar->SetValue(0.0f);
@@ -157,14 +158,15 @@ void ProgresionUpgradesManager::UpdateRunningSlider()
 
 void ProgresionUpgradesManager::UpdateStackingSlider()
 {
-    UpdateSlider(UpgradeType::STACKING, m_Panel_Stacking.Get(), m_Glow_Stacking.Get(), animationTimer_STACKING,
-                 glowTimer_STACKING);
+    UpdateSlider(UpgradeType::STACKING, m_Panel_Stacking.Get(), m_Glow_Stacking.Get(),
+                 animationTimer_STACKING, glowTimer_STACKING);
 }
 
-void ProgresionUpgradesManager::UpdateSlider(UpgradeType type, tl::Transform* panel, tl::Image* glow, float& pulseTimer,
-                                             float& glowTimer)
+void ProgresionUpgradesManager::UpdateSlider(UpgradeType type, tl::Transform* panel, tl::Image* glow,
+                                             float& pulseTimer, float& glowTimer)
 {
-    tl::Slider* bar = Bar(type, type == UpgradeType::RUNNING ? "UpdateRunningSlider" : "UpdateStackingSlider");
+    tl::Slider* bar =
+        Bar(type, type == UpgradeType::RUNNING ? "UpdateRunningSlider" : "UpdateStackingSlider");
     if (bar == nullptr)
         return;
     const float dt = tl::Time::DeltaTime();

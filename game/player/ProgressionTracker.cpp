@@ -40,8 +40,8 @@ void ProgressionTracker::OnStart()
     ProgresionUpgradesManager& manager = *m_ProgresionUpgradesManager;
     for (const auto& [type, timer] : {std::pair{UpgradeType::RUNNING, m_TimerForRunning},
                                       std::pair{UpgradeType::STACKING, m_TimerForStacking}})
-        manager.InitialiseSLidersOnStart(type, manager.GetPrviousLevelCostOf(type), manager.GetCostOfUpgradeFor(type),
-                                         timer);
+        manager.InitialiseSLidersOnStart(type, manager.GetPrviousLevelCostOf(type),
+                                         manager.GetCostOfUpgradeFor(type), timer);
 }
 
 void ProgressionTracker::OnUpdate()
