@@ -5,7 +5,7 @@ FUZZ_TIME ?= 60
 # Large enough for the deep seeds in fuzz/corpus/ (nesting far past the stores' depth limit).
 FUZZ_MAX_LEN ?= 262144
 
-.PHONY: setup build run test test-dev test-asan bench fuzz format clean
+.PHONY: setup build run play test test-dev test-asan bench fuzz format clean
 
 setup:
 	@bash tools/setup.sh
@@ -16,6 +16,10 @@ build: setup
 
 run: build
 	build/release/bin/timberloop run $(ARGS)
+
+# The game in a window (F1: the overlay); ARGS="Level2" opens another scene.
+play: build
+	build/release/bin/timberloop play $(ARGS)
 
 test: test-dev test-asan
 

@@ -11,14 +11,6 @@
 #include <locale>
 #include <string>
 
-// A locale loaded through LOCPATH makes glibc keep one search-list allocation (built by
-// argz_add_sep, whose symbol some glibc builds show as __argz_add_sep) for the rest of the process:
-// not ours to free, so the leak checker is told.
-extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)
-{
-    return "leak:argz_add_sep\n";
-}
-
 namespace tl::test
 {
 namespace
