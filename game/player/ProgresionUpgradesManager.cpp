@@ -36,12 +36,6 @@ constexpr float kRewardShownFor = 3.0f;
 constexpr float kConfettiBeyondNearPlane = 50.0f;
 constexpr const char* kDisableUpgradeReward = "DisableUpgradeReward";
 
-tl::Preferences* PreferencesStore()
-{
-    tl::GameServices* services = tl::GameServices::Current();
-    return services != nullptr ? services->preferences : nullptr;
-}
-
 const char* LevelKey(UpgradeType type)
 {
     return type == UpgradeType::RUNNING ? ProgresionUpgradesManager::KEY_UPGRADE_LEVEL_SPRINTSPEED
@@ -50,14 +44,12 @@ const char* LevelKey(UpgradeType type)
 
 int StoredLevel(UpgradeType type)
 {
-    const tl::Preferences* preferences = PreferencesStore();
-    return preferences != nullptr ? preferences->GetInt(LevelKey(type), 1) : 1;
+    return tl::Prefs().GetInt(LevelKey(type), 1);
 }
 
 void StoreLevel(UpgradeType type, int level)
 {
-    if (tl::Preferences* preferences = PreferencesStore())
-        preferences->SetInt(LevelKey(type), level);
+    tl::Prefs().SetInt(LevelKey(type), level);
 }
 
 } // namespace

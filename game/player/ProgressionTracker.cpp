@@ -12,25 +12,11 @@ namespace tg
 
 using UpgradeType = ProgresionUpgradesManager::ProgressionUpgradeType;
 
-namespace
-{
-
-tl::Preferences* PreferencesStore()
-{
-    tl::GameServices* services = tl::GameServices::Current();
-    return services != nullptr ? services->preferences : nullptr;
-}
-
-} // namespace
-
 void ProgressionTracker::OnStart()
 {
     m_ProgresionUpgradesManager = ProgresionUpgradesManager::Instance;
-    if (const tl::Preferences* preferences = PreferencesStore())
-    {
-        m_TimerForRunning = preferences->GetFloat(KEY_PROGRESSION_SPRINTSPEED, 0.0f);
-        m_TimerForStacking = preferences->GetFloat(KEY_PROGRESSION_STACKCAPACITY, 0.0f);
-    }
+    m_TimerForRunning = tl::Prefs().GetFloat(KEY_PROGRESSION_SPRINTSPEED, 0.0f);
+    m_TimerForStacking = tl::Prefs().GetFloat(KEY_PROGRESSION_STACKCAPACITY, 0.0f);
     if (!m_ProgresionUpgradesManager)
     {
         tl::Log::Error("ProgressionTracker on ", GetGameObject().GetName(),
@@ -102,11 +88,8 @@ void ProgressionTracker::OnQuit()
 
 void ProgressionTracker::SaveTimers() const
 {
-    tl::Preferences* preferences = PreferencesStore();
-    if (preferences == nullptr)
-        return;
-    preferences->SetFloat(KEY_PROGRESSION_SPRINTSPEED, m_TimerForRunning);
-    preferences->SetFloat(KEY_PROGRESSION_STACKCAPACITY, m_TimerForStacking);
+    tl::Prefs().SetFloat(KEY_PROGRESSION_SPRINTSPEED, m_TimerForRunning);
+    tl::Prefs().SetFloat(KEY_PROGRESSION_STACKCAPACITY, m_TimerForStacking);
 }
 
 TL_REGISTER(ProgressionTracker)
