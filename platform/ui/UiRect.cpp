@@ -80,6 +80,8 @@ void UiRect::SetAnchoredPosition(Vector2 position)
 void UiRect::KeepAnchoredPositions(const std::function<void()>& change)
 {
     std::vector<UiRect*> rects = GetGameObject().GetComponentsInChildren<UiRect>(true);
+    // One not created yet places itself from its data when it is: its position is not yet its own.
+    std::erase_if(rects, [](const UiRect* rect) { return !rect->IsCreated(); });
     std::vector<Vector2> anchored;
     anchored.reserve(rects.size());
     for (UiRect* rect : rects)
