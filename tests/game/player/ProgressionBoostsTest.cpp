@@ -288,8 +288,8 @@ TEST_F(ProgressionBoostsTest, CountedTimeIsSavedWhenTheTrackerEndsWithoutAStop)
 
 // The thresholds grow 5 % a level against a timer that never goes back to zero, so levels come
 // quickly after the first and then ever more slowly: the count grows with the logarithm of the
-// time run. The speed is held at 20 by the player; the capacity grows by a level or two a minute
-// after the first few. Prints the curve.
+// time run. The speed is held at 20 by the player; the capacity's growth slows in step (6 levels in
+// the fourth minute, 2 in the tenth). Prints the curve.
 TEST_F(ProgressionBoostsTest, LevelsOverMinutesOfRunningFollowTheThresholdsAndTheSpeedStaysCapped)
 {
     Open();
