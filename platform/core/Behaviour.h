@@ -27,8 +27,6 @@ public:
     void SetEnabled(bool enabled);
     /// True between OnEnable and OnDisable.
     bool IsActiveAndEnabled() const { return m_Active; }
-    /// True once OnCreate has run.
-    bool IsCreated() const { return m_Created; }
     bool HasStarted() const { return m_Started; }
 
     virtual void OnCreate() {}
