@@ -85,6 +85,42 @@ ViewerAction SimulatedAdNetwork::DrawViewerAction()
     return ViewerAction::FailToShow;
 }
 
+void SimulatedAdNetwork::SetScenario(const std::string& adUnitId, AdUnitScenario scenario)
+{
+    if (scenario.loadTime && *scenario.loadTime < 0.0)
+    {
+        Log::Error(
+            fmt::format("ads: scenario of {}: loadTime must be 0 or more; scenario ignored", adUnitId));
+        return;
+    }
+    if (scenario.rewardCallbacks < 0)
+    {
+        Log::Error(fmt::format("ads: scenario of {}: rewardCallbacks must be 0 or more; scenario ignored",
+                               adUnitId));
+        return;
+    }
+    m_Scenarios[adUnitId] = scenario;
+}
+
+const AdUnitScenario* SimulatedAdNetwork::ScenarioOf(const std::string& adUnitId) const
+{
+    auto it = m_Scenarios.find(adUnitId);
+    return it != m_Scenarios.end() ? &it->second : nullptr;
+}
+
+bool SimulatedAdNetwork::DrawFill(const std::string& adUnitId)
+{
+    const bool drawn = Draw() < m_Settings.fillRate;
+    const AdUnitScenario* scenario = ScenarioOf(adUnitId);
+    return scenario != nullptr && scenario->fill ? *scenario->fill : drawn;
+}
+
+double SimulatedAdNetwork::LoadTimeOf(const std::string& adUnitId) const
+{
+    const AdUnitScenario* scenario = ScenarioOf(adUnitId);
+    return scenario != nullptr && scenario->loadTime ? *scenario->loadTime : m_Settings.loadTime;
+}
+
 void SimulatedAdNetwork::At(double due, std::function<void()> action)
 {
     m_Pending.emplace(std::make_pair(due, m_NextOrder++), std::move(action));
@@ -181,8 +217,8 @@ void SimulatedAdNetwork::Load(AdFormat format, const std::string& adUnitId)
         return;
     }
     unit.state = UnitState::Loading;
-    const bool filled = Draw() < m_Settings.fillRate;
-    At(m_Now + m_Settings.loadTime,
+    const bool filled = DrawFill(adUnitId);
+    At(m_Now + LoadTimeOf(adUnitId),
        [this, format, adUnitId, filled]
        {
            Unit& u = m_Units[{format, adUnitId}];
@@ -221,7 +257,10 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId)
         return refuse(AdErrorCode::AlreadyShowing, "another ad is on screen");
 
     Unit& unit = m_Units[{format, adUnitId}];
-    const ViewerAction action = DrawViewerAction();
+    const AdUnitScenario* scenario = ScenarioOf(adUnitId);
+    const ViewerAction drawn = DrawViewerAction();
+    const ViewerAction action = scenario != nullptr && scenario->viewer ? *scenario->viewer : drawn;
+    const int rewards = scenario != nullptr ? scenario->rewardCallbacks : 1;
     const bool clicked = Draw() < m_Settings.clickRate;
     if (action == ViewerAction::FailToShow)
     {
@@ -257,13 +296,13 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& adUnitId)
            });
     }
     At(m_Now + duration,
-       [this, format, adUnitId, shown, action]
+       [this, format, adUnitId, shown, action, rewards]
        {
            m_Shown.reset();
            m_Units[{format, adUnitId}].state = UnitState::Idle;
            if (format == AdFormat::Rewarded)
            {
-               if (action == ViewerAction::WatchToEnd)
+               for (int i = 0; action == ViewerAction::WatchToEnd && i < rewards; ++i)
                    m_Rewarded.Raise(&RewardedAdCallbacks::rewardReceived, adUnitId, AdReward{"reward", 1},
                                     shown);
                m_Rewarded.Raise(&RewardedAdCallbacks::hidden, adUnitId, shown);
@@ -326,8 +365,8 @@ void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, BannerPositio
 
 void SimulatedAdNetwork::LoadBanner(const std::string& adUnitId)
 {
-    const bool filled = Draw() < m_Settings.fillRate;
-    At(m_Now + m_Settings.loadTime,
+    const bool filled = DrawFill(adUnitId);
+    At(m_Now + LoadTimeOf(adUnitId),
        [this, adUnitId, filled]
        {
            BannerState& banner = m_Banners[adUnitId];

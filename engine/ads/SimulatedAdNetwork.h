@@ -48,6 +48,19 @@ struct AdSimulationSettings
     std::vector<std::string> Validate() const;
 };
 
+/// What a test or the autopilot makes one ad unit do, in place of the network's draws. The draws are
+/// still made, so that the same calls give the other units the same outcomes.
+struct AdUnitScenario
+{
+    std::optional<bool> fill{}; ///< Every load is filled (true) or not (false); unset: the fill rate.
+    std::optional<double>
+        loadTime{}; ///< Seconds from a load to its answer; unset: the settings'. [Limit: >= 0]
+    std::optional<ViewerAction> viewer{}; ///< What every viewer of the unit does; unset: the viewer weights.
+    /// Reward callbacks of a rewarded ad watched to the end; 2 plays a network that reports twice.
+    /// [Limit: >= 0]
+    int rewardCallbacks = 1;
+};
+
 /// A full-screen ad on screen.
 struct ShowingAd
 {
@@ -105,6 +118,10 @@ public:
     /// Replaces the tunables from now on; the random stream goes on (the new seed is not used).
     void SetSettings(const AdSimulationSettings& settings);
     const AdSimulationSettings& GetSettings() const { return m_Settings; }
+    /// Sets the scenario of `adUnitId` (every format of that id), from its next load or show on.
+    void SetScenario(const std::string& adUnitId, AdUnitScenario scenario);
+    /// Returns `adUnitId` to the settings' draws.
+    void ClearScenario(const std::string& adUnitId) { m_Scenarios.erase(adUnitId); }
 
     /// The full-screen ad on screen, if any: the window covers the game with a placeholder meanwhile.
     std::optional<ShowingAd> Showing() const;
@@ -154,6 +171,9 @@ private:
     void At(double due, std::function<void()> action);
     double Draw();
     ViewerAction DrawViewerAction();
+    const AdUnitScenario* ScenarioOf(const std::string& adUnitId) const;
+    bool DrawFill(const std::string& adUnitId);
+    double LoadTimeOf(const std::string& adUnitId) const;
 
     AdSimulationSettings m_Settings;
     uint64_t m_Random;
@@ -162,6 +182,7 @@ private:
     std::map<std::pair<double, uint64_t>, std::function<void()>> m_Pending;
     std::map<UnitKey, Unit> m_Units;
     std::map<std::string, BannerState> m_Banners;
+    std::map<std::string, AdUnitScenario> m_Scenarios;
     std::optional<Shown> m_Shown;
     bool m_HasKey = false;
     bool m_InitializeStarted = false;

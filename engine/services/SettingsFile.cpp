@@ -220,7 +220,8 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
 
     const json& debug = reader.Object(root, "", "debug");
     reader.Flag(debug, "debug", "keys", out.services.debug.debugKeys);
-    reader.Unknown(debug, "debug", {"keys"});
+    reader.Flag(debug, "debug", "mediationDebugger", out.services.debug.mediationDebugger);
+    reader.Unknown(debug, "debug", {"keys", "mediationDebugger"});
     reader.Unknown(root, "", {"ads", "analytics", "debug"});
 }
 
@@ -285,6 +286,7 @@ LoadedSettings LoadSettings(const std::filesystem::path& settingsFile, const Env
     Override(environment, v::AnalyticsSecretKey, AnyKeyRule, analytics.secretKey);
     Override(environment, v::LaunchAnalyticsKey, LaunchKeyRule, analytics.launchKey);
     OverrideFlag(environment, v::DebugKeys, settings.services.debug.debugKeys);
+    OverrideFlag(environment, v::MediationDebugger, settings.services.debug.mediationDebugger);
     return settings;
 }
 
@@ -294,11 +296,13 @@ std::string DescribeSettings(const ServiceSettings& settings)
     const AdSettings& ads = settings.ads;
     const AnalyticsSettings& analytics = settings.analytics;
     return fmt::format("settings: ad SDK key {}, rewarded unit {}, interstitial unit {}, banner unit {}; "
-                       "analytics game key {}, secret key {}, launch key {}; debug keys {}",
+                       "analytics game key {}, secret key {}, launch key {}; debug keys {}, "
+                       "mediation debugger {}",
                        set(ads.sdkKey.IsSet()), set(!ads.rewardedAdUnitId.empty()),
                        set(!ads.interstitialAdUnitId.empty()), set(!ads.bannerAdUnitId.empty()),
                        set(analytics.gameKey.IsSet()), set(analytics.secretKey.IsSet()),
-                       set(analytics.launchKey.IsSet()), settings.debug.debugKeys ? "on" : "off");
+                       set(analytics.launchKey.IsSet()), settings.debug.debugKeys ? "on" : "off",
+                       settings.debug.mediationDebugger ? "on" : "off");
 }
 
 } // namespace tl

@@ -24,6 +24,8 @@ inline constexpr const char* AnalyticsSecretKey = "TIMBERLOOP_ANALYTICS_SECRET_K
 inline constexpr const char* LaunchAnalyticsKey = "TIMBERLOOP_LAUNCH_ANALYTICS_KEY";
 /// "1" or "true" turns the debug keys on, "0" or "false" off.
 inline constexpr const char* DebugKeys = "TIMBERLOOP_DEBUG_KEYS";
+/// "1" or "true" lets the mediation debugger open, "0" or "false" keeps it shut.
+inline constexpr const char* MediationDebugger = "TIMBERLOOP_DEBUG_MEDIATION";
 } // namespace SettingsVariables
 
 /// Reads one environment variable; nothing when unset or empty.

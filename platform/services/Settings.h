@@ -50,6 +50,8 @@ struct DebugSettings
 {
     /// The wallet's debug keys (C: 100 coins, X: erase every preference) and its cheat button work.
     bool debugKeys = false;
+    /// The ad SDK's mediation debugger opens from its debug button.
+    bool mediationDebugger = false;
 };
 
 /// Configuration of the outside services, from the settings file and the environment.

@@ -2,6 +2,7 @@
 #include "game/core/GameSDK.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "tests/game/GameTest.h"
+#include "tests/game/monetisation/AdsTest.h"
 
 namespace tg::test
 {
@@ -18,6 +19,7 @@ class ShippedContentTest : public GameTest
 // configuration prices every upgradable exactly once.
 TEST_F(ShippedContentTest, TheGameStartsIntoItsFirstLevelWithEveryUpgradablePriced)
 {
+    WriteAdSettings(m_Data.Path()); // as a player's build has them
     Launch({false, ShippedContentFolder()});
     LoadLevel(0);
     World().RunFor(0.5);

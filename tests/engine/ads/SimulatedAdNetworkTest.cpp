@@ -481,6 +481,98 @@ TEST_F(SimulatedAdNetworkTest, MediationDebuggerShowsStateButNotTheKey)
     EXPECT_FALSE(ads.IsDebuggerShown());
 }
 
+TEST_F(SimulatedAdNetworkTest, AUnitsScenarioDecidesItsFillLoadTimeViewerAndRewardCallbacks)
+{
+    AdSimulationSettings settings = Quick();
+    settings.fillRate = 0.0;
+    SimulatedAdNetwork ads(settings);
+    CallbackTrace trace(ads);
+    Start(ads);
+
+    ads.SetScenario(
+        Rewarded, {.fill = true, .loadTime = 3.0, .viewer = ViewerAction::WatchToEnd, .rewardCallbacks = 2});
+    ads.SetScenario(Interstitial,
+                    {.fill = std::nullopt, .loadTime = 0.25, .viewer = ViewerAction::CloseEarly});
+    ads.LoadRewardedAd(Rewarded);
+    ads.LoadInterstitial(Interstitial);
+    Step(ads, 3);
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"0.75 interstitial.loadFailed " + Interstitial + " code 0",
+                                        "3.5 rewarded.loaded " + Rewarded}))
+        << "the interstitial keeps the settings' fill rate of 0 but answers after its own load time";
+
+    ads.ShowRewardedAd(Rewarded);
+    Step(ads, 10);
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{
+                                "3.75 rewarded.displayed " + Rewarded + " $0.02",
+                                "3.75 rewarded.revenuePaid " + Rewarded + " $0.02",
+                                "13.5 rewarded.rewardReceived " + Rewarded + " 1xreward",
+                                "13.5 rewarded.rewardReceived " + Rewarded + " 1xreward",
+                                "13.5 rewarded.hidden " + Rewarded + " $0.02",
+                            }));
+
+    ads.SetScenario(Interstitial,
+                    {.fill = true, .loadTime = std::nullopt, .viewer = ViewerAction::FailToShow});
+    ads.LoadInterstitial(Interstitial);
+    Step(ads, 1);
+    ads.ShowInterstitial(Interstitial);
+    ads.Advance(0);
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{
+                                "14.5 interstitial.loaded " + Interstitial,
+                                "14.5 interstitial.displayFailed " + Interstitial + " code 4",
+                            }));
+
+    ads.ClearScenario(Rewarded);
+    ads.LoadRewardedAd(Rewarded);
+    Step(ads, 1);
+    EXPECT_FALSE(ads.IsRewardedAdReady(Rewarded)) << "back to the fill rate of 0";
+
+    ads.SetScenario(Rewarded, {.fill = true, .loadTime = -1.0});
+    EXPECT_TRUE(Log::Contains("loadTime must be 0 or more", LogLevel::Error));
+    ads.LoadRewardedAd(Rewarded);
+    Step(ads, 1);
+    EXPECT_FALSE(ads.IsRewardedAdReady(Rewarded)) << "a refused scenario changes nothing";
+}
+
+// The same calls with and without a scenario on the rewarded unit give the interstitial the same loads.
+TEST_F(SimulatedAdNetworkTest, AScenarioOnOneUnitLeavesTheDrawsOfTheOthersAsTheyWere)
+{
+    auto interstitialLoads = [](bool scenario)
+    {
+        AdSimulationSettings settings = Quick();
+        settings.fillRate = 0.5;
+        SimulatedAdNetwork ads(settings);
+        CallbackTrace trace(ads);
+        ads.SetSdkKey("k");
+        ads.Initialize({});
+        Step(ads, 0.5);
+        if (scenario)
+            ads.SetScenario(Rewarded,
+                            {.fill = std::nullopt, .loadTime = 0.0, .viewer = ViewerAction::CloseEarly});
+        std::vector<std::string> interstitial;
+        for (int i = 0; i < 40; ++i)
+        {
+            ads.LoadRewardedAd(Rewarded);
+            ads.LoadInterstitial(Interstitial);
+            Step(ads, 1);
+            if (ads.IsRewardedAdReady(Rewarded))
+                ads.ShowRewardedAd(Rewarded);
+            if (ads.IsInterstitialReady(Interstitial))
+                ads.ShowInterstitial(Interstitial);
+            Step(ads, 11);
+            for (const std::string& line : trace.Take())
+                if (line.find("interstitial.load") != std::string::npos)
+                    interstitial.push_back(line.substr(line.find(' ')));
+        }
+        return interstitial;
+    };
+    const std::vector<std::string> plain = interstitialLoads(false);
+    EXPECT_GT(std::count_if(plain.begin(), plain.end(),
+                            [](const std::string& l) { return l.find("loadFailed") != std::string::npos; }),
+              5);
+    EXPECT_EQ(interstitialLoads(true), plain);
+}
+
 TEST_F(SimulatedAdNetworkTest, SettingsOutsideTheirLimitsAreReported)
 {
     EXPECT_TRUE(AdSimulationSettings{}.Validate().empty());

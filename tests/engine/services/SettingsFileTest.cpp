@@ -189,6 +189,34 @@ TEST_F(SettingsFileTest, DebugKeysAreOffUnlessTheFileOrTheEnvironmentTurnsThemOn
     }
 }
 
+TEST_F(SettingsFileTest, TheMediationDebuggerStaysShutUnlessTheFileOrTheEnvironmentOpensIt)
+{
+    struct Case
+    {
+        const char* file;     // settings.json, or null for none
+        const char* variable; // TIMBERLOOP_DEBUG_MEDIATION, or null for unset
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},
+        {R"({"debug": {"keys": true}})", nullptr, false},
+        {R"({"debug": {"mediationDebugger": true}})", nullptr, true},
+        {R"({"debug": {"mediationDebugger": true}})", "0", false},
+        {nullptr, "1", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file ? c.file : "no file") + " / " + (c.variable ? c.variable : "unset"));
+        std::filesystem::remove(File());
+        if (c.file != nullptr)
+            WriteFileBytes(File(), c.file);
+        m_Env.clear();
+        if (c.variable != nullptr)
+            m_Env[SettingsVariables::MediationDebugger] = c.variable;
+        EXPECT_EQ(LoadSettings(File(), Env()).services.debug.mediationDebugger, c.expected);
+    }
+}
+
 TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
 {
     ServiceSettings settings;
@@ -199,6 +227,7 @@ TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
     EXPECT_NE(text.find("banner unit set"), std::string::npos) << text;
     EXPECT_NE(text.find("launch key not set"), std::string::npos) << text;
     EXPECT_NE(text.find("debug keys off"), std::string::npos) << text;
+    EXPECT_NE(text.find("mediation debugger off"), std::string::npos) << text;
     EXPECT_EQ(text.find(settings.ads.sdkKey.Reveal()), std::string::npos);
 }
 
