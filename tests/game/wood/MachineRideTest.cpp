@@ -35,7 +35,7 @@ void ClimbThroughTheColumn(WoodScene& scene)
 
 void ThrowAxesAtTwoPoints(WoodScene& scene)
 {
-    for (const float height : {7.0f, 9.0f})
+    for (const float height : {8.0f, 10.0f})
     {
         scene.Drive(
             {0.0f, 1.0f}, [&] { return BodyHeight(scene) >= height; }, 5.0);
@@ -65,9 +65,9 @@ void SwingTheSawThroughTheColumn(WoodScene& scene)
     scene.Drive(
         {1.0f, 0.0f}, [&] { return target.GetPosition().x >= 7.0f; }, 5.0);
     scene.Drive(
-        {0.0f, 1.0f}, [&] { return scene.ChoppedPoints() == 6 || target.GetPosition().y >= 17.5f; }, 20.0);
+        {0.0f, 1.0f}, [&] { return scene.ChoppedPoints() == 6 || target.GetPosition().y >= 18.5f; }, 20.0);
     scene.Drive(
-        {-0.6f, -0.8f}, [&] { return target.GetPosition().y <= 4.0f; }, 20.0);
+        {-1.0f, 0.0f}, [&] { return target.GetPosition().x <= 2.0f; }, 20.0);
 }
 
 class MachineRide : public ::testing::TestWithParam<RideCase>
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  MachineType::BUCKET_SAW,
                  Upgradable::SAW_POWER,
                  SwingTheSawThroughTheColumn,
-                 {-1.0f, -0.2f}}),
+                 {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
 
 } // namespace
