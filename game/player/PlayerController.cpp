@@ -39,13 +39,6 @@ void PlayerController::OnCreate()
     RegisterFirstInstance(Instance, *this);
 }
 
-void PlayerController::OnEnable()
-{
-    // The first subscription waits for OnStart, which reads the level; a re-enabled player listens again.
-    if (HasStarted())
-        Listen();
-}
-
 void PlayerController::OnStart()
 {
     m_GetUpgrades = GetUpgrades::Instance;
@@ -53,22 +46,8 @@ void PlayerController::OnStart()
     if (m_GetUpgrades)
         UpdatePlayerMoveSpeedBy(static_cast<float>(m_GetUpgrades->GetPlayerSpeedUpgradeLevel()));
     CanMove = true;
-    Listen();
-}
-
-void PlayerController::OnDisable()
-{
     if (m_GetUpgrades)
-        m_GetUpgrades->OnPlayerSpeedUpgradeEvent.RemoveAll(this);
-}
-
-void PlayerController::Listen()
-{
-    if (m_GetUpgrades)
-    {
-        m_GetUpgrades->OnPlayerSpeedUpgradeEvent.RemoveAll(this);
-        m_GetUpgrades->OnPlayerSpeedUpgradeEvent.Add(this, &PlayerController::OnPlayerSpeedUpgrade);
-    }
+        Listen(m_GetUpgrades->OnPlayerSpeedUpgradeEvent, &PlayerController::OnPlayerSpeedUpgrade);
 }
 
 void PlayerController::OnPlayerSpeedUpgrade()
@@ -153,12 +132,9 @@ void PlayerController::SetPlayerInMachine(Machine& machine)
     CanMove = false;
     tl::Transform& transform = GetTransform();
     transform.SetParent(machine.GetPlayrParent.Get());
-    tl::Tweens::LocalMoveX(transform, 0.0f, 0.1f).SetEase(Ease::InOutSine);
-    tl::Tweens::LocalMoveZ(transform, 0.0f, 0.1f).SetEase(Ease::InOutSine);
-    tl::Tweens::LocalMoveY(transform, 1.0f, 0.05f)
-        .SetEase(Ease::InOutSine)
-        .OnComplete([&transform]
-                    { tl::Tweens::LocalMoveY(transform, 0.0f, 0.05f).SetEase(Ease::InOutSine); });
+    tl::Tweens::Arc(
+        transform, tl::Vector3(),
+        {.peak = 1.0f, .moveSeconds = 0.1f, .riseSeconds = 0.05f, .settleSeconds = 0.05f, .local = true});
     tl::Tweens::LocalRotate(transform, {0.0f, 90.0f, 0.0f}, 0.2f);
     if (m_PlayerAnimator)
         m_PlayerAnimator->SetBool("Sitting", true);

@@ -42,10 +42,8 @@ public:
     tl::Animator* PlayerAnimator() const { return m_PlayerAnimator.Get(); }
 
     void OnCreate() override;
-    void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
-    void OnDisable() override;
 
     tl::Ref<tl::GameObject> m_JoystickCanvas;
     tl::Ref<tl::Animator> m_PlayerAnimator;
@@ -60,7 +58,6 @@ public:
 
 private:
     void OnPlayerSpeedUpgrade();
-    void Listen();
     void StopMovement();
     void Walk();
 };

@@ -43,13 +43,6 @@ Vector3 PlayerStackManager::StackPosition(int index, float columnSpacing) const
            Vector3::Forward() * columnSpacing * static_cast<float>(column);
 }
 
-void PlayerStackManager::OnEnable()
-{
-    // The first subscription waits for OnStart, which reads the level; a re-enabled stack listens again.
-    if (HasStarted())
-        Listen();
-}
-
 void PlayerStackManager::OnStart()
 {
     m_AudioManager = AudioManager::Instance;
@@ -60,21 +53,8 @@ void PlayerStackManager::OnStart()
             m_StartingCapacity + kCapacityPerLevelAtStart * m_GetUpgrades->GetStackCapacityUpgradeLevel();
     else
         m_MaxStackCounter = m_StartingCapacity;
-    Listen();
-}
-
-void PlayerStackManager::OnDisable()
-{
     if (m_GetUpgrades)
-        m_GetUpgrades->OnStackCapacityUpgradeEvent.RemoveAll(this);
-}
-
-void PlayerStackManager::Listen()
-{
-    if (!m_GetUpgrades)
-        return;
-    m_GetUpgrades->OnStackCapacityUpgradeEvent.RemoveAll(this);
-    m_GetUpgrades->OnStackCapacityUpgradeEvent.Add(this, &PlayerStackManager::OnStackCapacityUpgrade);
+        Listen(m_GetUpgrades->OnStackCapacityUpgradeEvent, &PlayerStackManager::OnStackCapacityUpgrade);
 }
 
 void PlayerStackManager::OnStackCapacityUpgrade()
@@ -248,13 +228,9 @@ void PlayerStackManager::ThrowItemIntoGarbage(const Vector3& garbageLocation)
     IStackableItem& item = *Take(m_ActiveStackList.back().Get());
     tl::Transform& transform = item.GetTransform();
     tl::GameObject& object = item.GetGameObject();
-    tl::Tweens::MoveX(transform, garbageLocation.x, 0.2f);
-    tl::Tweens::MoveZ(transform, garbageLocation.z, 0.2f);
-    tl::Tweens::MoveY(transform, transform.GetPosition().y + 5.0f, 0.1f)
-        .OnComplete(
-            [&transform, &object, bottom = garbageLocation.y] {
-                tl::Tweens::MoveY(transform, bottom, 0.1f).OnComplete([&object] { object.SetActive(false); });
-            });
+    const tl::ArcFlight flight{
+        .peak = transform.GetPosition().y + 5.0f, .moveEase = Ease::OutQuad, .heightEase = Ease::OutQuad};
+    tl::Tweens::Arc(transform, garbageLocation, flight).OnComplete([&object] { object.SetActive(false); });
 }
 
 void PlayerStackManager::ClearStack()

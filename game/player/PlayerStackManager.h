@@ -62,9 +62,7 @@ public:
     /// Where item `index` sits in m_StackParent's space with column spacing `columnSpacing`.
     tl::Vector3 StackPosition(int index, float columnSpacing) const;
 
-    void OnEnable() override;
     void OnStart() override;
-    void OnDisable() override;
 
     tl::Ref<tl::Transform> m_StackParent;
     float m_UpwardsDelta = 0.3f;
@@ -80,7 +78,6 @@ public:
     OnWoodPickedByPlayer OnWoodPickedByPlayerEvent;
 
 private:
-    void Listen();
     void OnStackCapacityUpgrade();
     void FlyOntoStack(IStackableItem& item, const tl::Vector3& target);
     void SetCarrying(bool carrying, bool layerWeight = true);

@@ -46,9 +46,9 @@ bool Behaviour::Invoke(std::string_view operation, float delay)
 bool Behaviour::InvokeRepeating(std::string_view operation, float delay, float rate)
 {
     const OperationInfo* op = Type().FindOperation(operation);
-    if (op == nullptr)
+    if (op == nullptr || !op->call)
     {
-        Log::Error("Invoke: ", Type().name, " has no operation \"", operation, "\"");
+        Log::Error("Invoke: ", Type().name, " has no operation \"", operation, "\" without arguments");
         return false;
     }
     World& world = GetGameObject().GetWorld();

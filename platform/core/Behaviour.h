@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/event/Event.h"
 #include "platform/routine/Routine.h"
 
 #include <cstdint>
@@ -49,6 +50,25 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
+
+    /// Subscribes `handler` to `event` for the life of this behaviour: it is called only while this
+    /// behaviour is active and enabled (muted while disabled, heard again once enabled, in the place
+    /// it was first added) and leaves the event when this behaviour is destroyed. Subscribe once,
+    /// in OnCreate or OnStart; the returned id lets `event.Remove` end it sooner.
+    template <class... Args, class F>
+    requires std::is_invocable_v<F&, Args...>
+    typename Event<Args...>::Id Listen(Event<Args...>& event, F&& handler)
+    {
+        return event.AddGated(*this, m_Active, std::function<void(Args...)>(std::forward<F>(handler)));
+    }
+    /// Listen with a method of this behaviour's class.
+    template <class C, class... Args>
+    typename Event<Args...>::Id Listen(Event<Args...>& event, void (C::*method)(Args...))
+    {
+        static_assert(std::is_base_of_v<Behaviour, C>);
+        C* self = static_cast<C*>(this);
+        return Listen(event, [self, method](Args... args) { (self->*method)(args...); });
+    }
 
     /// Calls the operation registered under `operation` after `delay` seconds of game time.
     /// Returns false (and logs an error naming the class and the operation) when there is none.

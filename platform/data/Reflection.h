@@ -103,11 +103,14 @@ struct FieldInfo
 };
 
 /// An operation callable by name (delayed calls, animation events, button bindings).
+/// An operation callable by name: with no argument (`call`), or with one integer (`callWithInt`,
+/// for buttons whose binding carries an argument). Exactly one of the two is set.
 struct OperationInfo
 {
     std::string name;
     const TypeInfo* owner = nullptr;
     std::function<void(Component&)> call;
+    std::function<void(Component&, int)> callWithInt;
 };
 
 /// A plain record type registered with RecordBuilder: its fields and how to make a fresh one.
@@ -314,7 +317,17 @@ public:
     {
         static_assert(std::is_base_of_v<C, T>);
         m_Info.operations.push_back(
-            {std::move(name), &m_Info, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+            {std::move(name), &m_Info, [method](Component& c) { (static_cast<T&>(c).*method)(); }, {}});
+        return *this;
+    }
+    /// An operation taking one integer, which a button binding passes (a tab index, a slot).
+    template <class C>
+    TypeBuilder& Operation(std::string name, void (C::*method)(int))
+    {
+        static_assert(std::is_base_of_v<C, T>);
+        m_Info.operations.push_back({std::move(name), &m_Info, {}, [method](Component& c, int argument) {
+                                         (static_cast<T&>(c).*method)(argument);
+                                     }});
         return *this;
     }
     TypeBuilder& ExecutionOrder(int order)

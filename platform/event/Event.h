@@ -12,9 +12,10 @@ namespace tl
 {
 
 /// A multicast event. Handlers are bound to an owner so that an owner can remove what it added;
-/// an owner that is an engine object and has been destroyed is never called. Raising is safe while
-/// handlers add or remove themselves or others: a handler removed during a raise is not called
-/// after its removal, one added during a raise is first called by the next raise.
+/// an owner that is an engine object and has been destroyed is never called (and its handlers are
+/// dropped). Raising is safe while handlers add or remove themselves or others: a handler removed
+/// (or muted by its gate) during a raise is not called after that, one added during a raise is first
+/// called by the next raise. Behaviours subscribe with Behaviour::Listen, which needs no removal.
 template <class... Args>
 class Event
 {
@@ -29,6 +30,16 @@ public:
     Id Add(const void* owner, std::function<void(Args...)> handler)
     {
         return Push(owner, std::move(handler), {}, nullptr);
+    }
+
+    /// Adds `handler` for the engine object `owner`, heard only while `gate` reads true (read at each
+    /// call; it must live as long as the owner) and dropped once the owner is destroyed. The form
+    /// behind Behaviour::Listen.
+    Id AddGated(Object& owner, const bool& gate, std::function<void(Args...)> handler)
+    {
+        const Id id = Push(&owner, std::move(handler), {}, owner.Life());
+        m_Handlers.back().gate = &gate;
+        return id;
     }
 
     /// Adds `owner->method`; the same pair can be added more than once and is removed one at a time.
@@ -101,6 +112,8 @@ public:
                 Drop(h);
                 continue;
             }
+            if (h.gate != nullptr && !*h.gate)
+                continue;
             h.fn(args...);
         }
         if (--m_Raising == 0 && m_Dropped > 0)
@@ -108,12 +121,12 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
-    /// Handlers present and not removed (destroyed owners included until the next raise).
+    /// Handlers present, not removed and whose owner is alive (muted ones included).
     size_t Count() const
     {
         size_t n = 0;
         for (const Handler& h : m_Handlers)
-            n += h.removed ? 0 : 1;
+            n += h.removed || (h.life != nullptr && h.life->object == nullptr) ? 0 : 1;
         return n;
     }
 
@@ -141,10 +154,16 @@ private:
         MethodKey method;
         LifeBlock* life;
         bool removed = false;
+        const bool* gate = nullptr; ///< Read only while `life` says the owner is alive.
     };
 
     Id Push(const void* owner, std::function<void(Args...)> fn, MethodKey key, LifeBlock* life)
     {
+        // Owners destroyed since the last raise leave here, so an event seldom raised does not grow.
+        if (m_Raising == 0)
+            for (Handler& h : m_Handlers)
+                if (!h.removed && h.life != nullptr && h.life->object == nullptr)
+                    Drop(h);
         Id id = ++m_NextId;
         m_Handlers.push_back({id, owner, std::move(fn), key, LifeBlock::Acquire(life), false});
         return id;

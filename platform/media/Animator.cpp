@@ -549,7 +549,7 @@ void Animator::Fire(const PendingEvent& pending)
     m_Receivers.clear();
     for (const auto& component : GetGameObject().Components())
         if (auto* b = dynamic_cast<Behaviour*>(component.get()); b != nullptr && b->IsActiveAndEnabled())
-            if (const OperationInfo* op = b->Type().FindOperation(event.function))
+            if (const OperationInfo* op = b->Type().FindOperation(event.function); op != nullptr && op->call)
                 m_Receivers.emplace_back(b, op);
     if (m_Receivers.empty())
     {

@@ -103,6 +103,15 @@ Vector3 NavMeshAgent::GetVelocity() const
 {
     return State().velocity;
 }
+bool NavMeshAgent::HasArrived() const
+{
+    const NavAgentState s = State();
+    if (!s.onSurface || s.pathPending || s.pathStatus == NavPathStatus::INVALID)
+        return false;
+    if (s.remainingDistance > m_StoppingDistance)
+        return false;
+    return !s.hasPath || s.velocity.SqrMagnitude() == 0.0f;
+}
 bool NavMeshAgent::IsOnNavMesh() const
 {
     return State().onSurface;

@@ -70,6 +70,11 @@ public:
     Vector3 GetVelocity() const;
     /// Stands on a built surface.
     bool IsOnNavMesh() const;
+    /// Has reached the last destination asked for (or the end of its partial path): on a surface,
+    /// the path computed, within the stopping distance, and no longer walking it. A path that was
+    /// dropped (reset, failed, or lost with the surface while it is removed or rebuilt) is not an
+    /// arrival, nor is the state before any destination; a disabled agent has not arrived.
+    bool HasArrived() const;
     /// Drops the destination; the agent brakes where it is.
     void ResetPath();
     /// Puts the agent at the surface point nearest to `position` at once, keeping its destination.

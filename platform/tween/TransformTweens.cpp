@@ -1,5 +1,6 @@
 #include "platform/tween/TransformTweens.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -60,6 +61,31 @@ protected:
 
 private:
     Transform* m_Transform;
+    Quaternion m_Start;
+};
+
+// The punch's x is the angle: the rotation turns about a fixed world axis, on top of where it was.
+class AxisPunchDriver : public PunchDriver
+{
+public:
+    AxisPunchDriver(Transform& transform, const Vector3& axis, float degrees, int vibrato, float elasticity)
+        : PunchDriver({degrees, 0.0f, 0.0f}, vibrato, elasticity), m_Transform(&transform),
+          m_Axis(axis.Normalized())
+    {
+    }
+
+    void Capture(bool /*relative*/) override { m_Start = m_Transform->GetRotation(); }
+
+protected:
+    void Apply(const Vector3& offset) override
+    {
+        m_Transform->SetRotation(Quaternion::AngleAxis(offset.x, m_Axis) * m_Start);
+    }
+    void Restore() override { m_Transform->SetRotation(m_Start); }
+
+private:
+    Transform* m_Transform;
+    Vector3 m_Axis;
     Quaternion m_Start;
 };
 
@@ -209,6 +235,37 @@ Tween PunchRotation(Transform& transform, const Vector3& punch, float duration, 
 {
     return Targeted(std::make_unique<RotationPunchDriver>(transform, punch, vibrato, elasticity), duration,
                     transform);
+}
+
+Tween PunchRotationAround(Transform& transform, const Vector3& axis, float degrees, float duration,
+                          int vibrato, float elasticity)
+{
+    if (axis.SqrMagnitude() < 1e-12f)
+    {
+        Log::Error("a punch about an axis needs a non-zero axis");
+        return {};
+    }
+    return Targeted(std::make_unique<AxisPunchDriver>(transform, axis, degrees, vibrato, elasticity),
+                    duration, transform);
+}
+
+Sequence Arc(Transform& transform, const Vector3& target, const ArcFlight& flight)
+{
+    const bool local = flight.local;
+    Tween x = local ? LocalMoveX(transform, target.x, flight.moveSeconds)
+                    : MoveX(transform, target.x, flight.moveSeconds);
+    Tween z = local ? LocalMoveZ(transform, target.z, flight.moveSeconds)
+                    : MoveZ(transform, target.z, flight.moveSeconds);
+    Tween rise = local ? LocalMoveY(transform, flight.peak, flight.riseSeconds)
+                       : MoveY(transform, flight.peak, flight.riseSeconds);
+    Tween settle = local ? LocalMoveY(transform, target.y, flight.settleSeconds)
+                         : MoveY(transform, target.y, flight.settleSeconds);
+    return NewSequence()
+        .Insert(0.0f, x.SetEase(flight.moveEase))
+        .Insert(0.0f, z.SetEase(flight.moveEase))
+        .Insert(0.0f, rise.SetEase(flight.heightEase))
+        .Insert(flight.riseSeconds, settle.SetEase(flight.heightEase))
+        .SetTarget(transform);
 }
 
 } // namespace tl::Tweens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/Easing.h"
 #include "platform/math/Vector3.h"
 #include "platform/tween/PathDriver.h"
 #include "platform/tween/Tween.h"
@@ -14,6 +15,24 @@ class Transform;
 /// Tweens of a transform in the current world. Each has the transform as its target, so kill and
 /// is-tweening by target find it, and it stops without touching the transform once destroyed.
 /// Start values are read when the tween starts, after its delay.
+/// The shape of an item's arc flight to a point: x and z move straight to the point's while the
+/// height rises to `peak` and then settles to the point's height. Heights and positions are in the
+/// space the flight moves in (world, or local under the parent); `peak` is given as a height, so a
+/// flight that rises 5 above where it starts passes the start height + 5.
+struct ArcFlight
+{
+    float peak = 0.0f;
+    /// Seconds of the x and z moves, each with `moveEase`.
+    float moveSeconds = 0.2f;
+    Ease moveEase = Ease::InOutSine;
+    /// Seconds of the rise, then of the settle, each with `heightEase`.
+    float riseSeconds = 0.1f;
+    float settleSeconds = 0.1f;
+    Ease heightEase = Ease::InOutSine;
+    /// Moves the local position instead of the world position.
+    bool local = false;
+};
+
 namespace Tweens
 {
 
@@ -59,6 +78,15 @@ Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, 
 /// back to exactly the rotation it had.
 Tween PunchRotation(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                     float elasticity = 1.0f);
+/// World rotation punched by `degrees` about the world axis `axis` (whatever the parents' turns)
+/// and back to exactly the rotation it had. A zero axis is refused (inert tween, error logged).
+Tween PunchRotationAround(Transform& transform, const Vector3& axis, float degrees, float duration,
+                          int vibrato = 10, float elasticity = 1.0f);
+
+/// Flies `transform` to `target` along `flight`: one sequence with the transform as its target,
+/// complete when both the horizontal moves and the settle have ended. Start values are read as
+/// each move starts.
+Sequence Arc(Transform& transform, const Vector3& target, const ArcFlight& flight);
 
 } // namespace Tweens
 } // namespace tl

@@ -6,13 +6,56 @@
 namespace tl
 {
 
+std::vector<ButtonBinding> Button::*const Button::kBindings[3] = {&Button::m_OnClick, &Button::m_OnPress,
+                                                                  &Button::m_OnRelease};
+
 bool Button::Click()
 {
     if (!IsActiveAndEnabled() || !IsInteractable())
         return false;
     ++m_ClickCount;
+    Fire(ButtonEvent::Click, m_Clicked);
+    return true;
+}
+
+bool Button::Press()
+{
+    if (!IsActiveAndEnabled() || !IsInteractable())
+        return false;
+    m_Pressed = true;
+    Fire(ButtonEvent::Press, m_PressedEvent);
+    return true;
+}
+
+bool Button::Release()
+{
+    if (!m_Pressed)
+        return false;
+    m_Pressed = false;
+    Fire(ButtonEvent::Release, m_Released);
+    return true;
+}
+
+void Button::OnDisable()
+{
+    // The touch that pressed it can no longer reach it: release now, so nothing stays held.
+    Release();
+}
+
+void Button::AddBinding(Behaviour& target, std::string operation, ButtonEvent on, int argument)
+{
+    (this->*kBindings[static_cast<int>(on)]).push_back({&target, std::move(operation), argument});
+}
+
+const std::vector<ButtonBinding>& Button::GetBindings(ButtonEvent on) const
+{
+    return this->*kBindings[static_cast<int>(on)];
+}
+
+void Button::Fire(ButtonEvent on, Event<>& event)
+{
     // A binding may rebind the button: walk a copy.
-    const std::vector<ButtonBinding> bindings = m_OnClick;
+    const std::vector<ButtonBinding> bindings = GetBindings(on);
     for (const ButtonBinding& binding : bindings)
     {
         Behaviour* target = binding.target.Get();
@@ -29,20 +72,20 @@ bool Button::Click()
                        target->GetGameObject().GetName(), " has no operation '", binding.operation, "'");
             continue;
         }
-        operation->call(*target);
+        if (operation->callWithInt)
+            operation->callWithInt(*target, binding.argument);
+        else
+            operation->call(*target);
     }
-    m_Clicked.Raise();
-    return true;
-}
-
-void Button::AddBinding(Behaviour& target, std::string operation)
-{
-    m_OnClick.push_back({&target, std::move(operation)});
+    event.Raise();
 }
 
 void RegisterFields(TypeBuilder<Button>& type)
 {
-    type.Base<Selectable>().Field("m_OnClick", &Button::m_OnClick);
+    type.Base<Selectable>()
+        .Field("m_OnClick", &Button::m_OnClick)
+        .Field("m_OnPress", &Button::m_OnPress)
+        .Field("m_OnRelease", &Button::m_OnRelease);
 }
 
 TL_REGISTER(Button)
@@ -52,7 +95,8 @@ TL_REGISTER(Button)
 
 [[maybe_unused]] static const bool buttonBinding = (RecordBuilder<ButtonBinding>()
                                                         .Field("target", &ButtonBinding::target)
-                                                        .Field("operation", &ButtonBinding::operation),
+                                                        .Field("operation", &ButtonBinding::operation)
+                                                        .Field("argument", &ButtonBinding::argument),
                                                     true);
 
 } // namespace tl

@@ -32,6 +32,11 @@ protected:
     Selectable() = default;
     /// A touch went down and up on this control; called only while it is interactable.
     virtual void OnPointerClick() {}
+    /// A touch went down on this control; called only while it is interactable.
+    virtual void OnPointerDown() {}
+    /// The touch that went down on this control went up, wherever it is now; called after every
+    /// OnPointerDown, before the click.
+    virtual void OnPointerUp() {}
 
 private:
     friend class UiSystem;

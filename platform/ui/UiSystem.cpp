@@ -88,13 +88,25 @@ void UiSystem::Update(float, float)
 
     const Input& input = m_World.GetInput();
     if (input.GetTouchDown())
+    {
         m_Pressed = Raycast(input.TouchPosition()).selectable;
+        if (Selectable* pressed = m_Pressed.Get(); pressed != nullptr)
+        {
+            if (pressed->IsActiveAndEnabled() && pressed->IsInteractable())
+                pressed->OnPointerDown();
+            else
+                m_Pressed = nullptr;
+        }
+    }
     if (input.GetTouchUp())
     {
         Selectable* pressed = m_Pressed.Get();
         m_Pressed = nullptr;
-        if (pressed != nullptr && Raycast(input.TouchPosition()).selectable == pressed &&
-            pressed->IsActiveAndEnabled() && pressed->IsInteractable())
+        if (pressed == nullptr)
+            return;
+        pressed->OnPointerUp();
+        if (Raycast(input.TouchPosition()).selectable == pressed && pressed->IsActiveAndEnabled() &&
+            pressed->IsInteractable())
             pressed->OnPointerClick();
     }
 }

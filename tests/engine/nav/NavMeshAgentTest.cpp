@@ -44,7 +44,7 @@ TEST_P(AgentAroundObstacle, ReachesDestinationWithoutCrossingTheWall)
     float widest = 0.0f;
     float fastest = 0.0f;
     int frames = 0;
-    while (NavScene::IsMoving(agent) && frames < 1200)
+    while (!agent.HasArrived() && frames < 1200)
     {
         s.w.Step();
         ++frames;
@@ -212,7 +212,7 @@ TEST_P(AgentsCrossing, PassWithoutOverlapping)
     const float touching = a.GetRadius() + b.GetRadius();
     float closest = 1e9f;
     int frames = 0;
-    for (; frames < 1200 && (NavScene::IsMoving(a) || NavScene::IsMoving(b)); ++frames)
+    for (; frames < 1200 && (!a.HasArrived() || !b.HasArrived()); ++frames)
     {
         s.w.Step();
         closest = std::min(
@@ -256,12 +256,12 @@ TEST_P(AgentArrival, ReadThroughRemainingAndStoppingDistance)
     agent.SetAutoBraking(c.autoBraking);
     const Vector3 goal(6, 0, 0);
     ASSERT_TRUE(agent.SetDestination(goal));
-    EXPECT_TRUE(NavScene::IsMoving(agent));
+    EXPECT_FALSE(agent.HasArrived());
     EXPECT_NEAR(agent.GetRemainingDistance(), 14.0f, 0.01f) << "while pending: the straight distance";
 
     float speedBeforeArrival = 0.0f;
     int frames = 0;
-    while (NavScene::IsMoving(agent))
+    while (!agent.HasArrived())
     {
         ASSERT_LT(frames, 1200) << "never arrived";
         speedBeforeArrival = agent.GetVelocity().Magnitude();
@@ -284,7 +284,7 @@ TEST_P(AgentArrival, ReadThroughRemainingAndStoppingDistance)
     // It stays arrived, and where it stopped.
     const Vector3 stopped = agent.GetTransform().GetPosition();
     s.w.RunFor(1.0);
-    EXPECT_FALSE(NavScene::IsMoving(agent));
+    EXPECT_TRUE(agent.HasArrived());
     EXPECT_EQ(agent.GetTransform().GetPosition(), stopped);
 }
 
@@ -307,6 +307,32 @@ TEST(AgentArrival, DestinationAlreadyWithinTheStoppingDistanceArrivesAtOnce)
     ASSERT_TRUE(agent.SetDestination({0.5f, 0, 0}));
     EXPECT_EQ(s.RunUntilArrived(agent), 1);
     EXPECT_NEAR(agent.GetTransform().GetPosition().x, 0.0f, 0.01f);
+}
+
+TEST(AgentArrival, NoPathOrADroppedOneIsNotAnArrival)
+{
+    NavScene s;
+    s.Ground("ground", -5, 5, -5, 5);
+    NavMeshSurface& surface = s.Surface();
+    NavMeshAgent& agent = s.Agent("customer", {0, 0, 0});
+    agent.SetStoppingDistance(0.5f);
+    s.w.Step();
+    EXPECT_FALSE(agent.HasArrived()) << "no destination asked for yet";
+
+    ASSERT_TRUE(agent.SetDestination({3, 0, 0}));
+    ASSERT_GT(s.RunUntilArrived(agent), 0);
+
+    // The surface goes away for a rebuild: the agent is off it, its path lost for now.
+    surface.RemoveData();
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_FALSE(agent.HasArrived());
+    surface.BuildNavMesh();
+    s.w.Step();
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.HasArrived()) << "back on the rebuilt surface, where it had arrived";
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.HasArrived());
 }
 
 TEST(AgentDestination, OffTheSurfaceGoesToTheNearestPoint)
@@ -367,7 +393,7 @@ TEST(AgentDestination, StoppedAgentBrakesKeepsItsPathAndWalksOnWhenUnstopped)
     const Vector3 held = agent.GetTransform().GetPosition();
     EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
     EXPECT_TRUE(agent.HasPath());
-    EXPECT_TRUE(NavScene::IsMoving(agent)) << "not arrived: still farther than its stopping distance";
+    EXPECT_FALSE(agent.HasArrived()) << "not arrived: still farther than its stopping distance";
     s.w.RunFor(0.5);
     EXPECT_EQ(agent.GetTransform().GetPosition(), held);
 
@@ -387,7 +413,7 @@ TEST(AgentDestination, ResetPathStopsTheWalk)
     agent.ResetPath();
     EXPECT_FALSE(agent.HasPath());
     EXPECT_EQ(agent.GetRemainingDistance(), 0.0f);
-    EXPECT_FALSE(NavScene::IsMoving(agent));
+    EXPECT_FALSE(agent.HasArrived()) << "a reset path is dropped, not reached";
     s.w.RunFor(1.0);
     EXPECT_EQ(agent.GetVelocity().SqrMagnitude(), 0.0f);
     EXPECT_LT(agent.GetTransform().GetPosition().x, 0.0f);

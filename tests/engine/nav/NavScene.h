@@ -55,23 +55,13 @@ public:
 
     /// The game's arrival test: still computing, farther than the stopping distance, or, within it,
     /// walking a path with a velocity.
-    static bool IsMoving(const NavMeshAgent& agent)
-    {
-        if (agent.IsPathPending())
-            return true;
-        if (agent.GetRemainingDistance() > agent.GetStoppingDistance())
-            return true;
-        if (!agent.HasPath())
-            return false;
-        return agent.GetVelocity().SqrMagnitude() > 0.0f;
-    }
     /// Steps frames until the agent has arrived; the frames taken, or -1 after `maxFrames`.
     int RunUntilArrived(const NavMeshAgent& agent, int maxFrames = 1200)
     {
         for (int frame = 1; frame <= maxFrames; ++frame)
         {
             w.Step();
-            if (!IsMoving(agent))
+            if (agent.HasArrived())
                 return frame;
         }
         return -1;
