@@ -142,8 +142,10 @@ void IKSolver::ResetHierarchy()
     if (editorInitialized)
     {
         tl::World& world = GetGameObject().GetWorld();
-        for (Bone& entry : bones)
+        // Root first: a bone is put back after the bones it hangs under.
+        for (auto it = bones.rbegin(); it != bones.rend(); ++it)
         {
+            Bone& entry = *it;
             tl::Transform* pivot = entry.bone.Get();
             if (pivot == nullptr || pivot->GetChildCount() == 0)
                 continue;
