@@ -21,8 +21,10 @@ void MountainSystem::OnStart()
         m_MountainBase->OnAwake();
     m_CurrentColor = m_NormalWeatherColor;
     WriteTint();
+    // Chops are heard while disabled too (only the getting off is muted then); the handler goes with
+    // this component.
     if (m_MountainBase)
-        Listen(m_MountainBase->OnWoodChoppedEvent, &MountainSystem::OnWoodChopped);
+        m_MountainBase->OnWoodChoppedEvent.Add(this, &MountainSystem::OnWoodChopped);
     Listen(ChopMachineController::GotOffMachineEvent, &MountainSystem::GotOffMachine);
 }
 
