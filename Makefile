@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_TIME ?= 60
+# Large enough for the deep seeds in fuzz/corpus/ (nesting far past the stores' depth limit).
+FUZZ_MAX_LEN ?= 262144
 
-.PHONY: setup build run test test-dev test-asan bench fuzz format clean
+.PHONY: setup build run play test test-dev test-asan bench fuzz format clean
 
 setup:
 	@bash tools/setup.sh
@@ -14,6 +16,10 @@ build: setup
 
 run: build
 	build/release/bin/timberloop run $(ARGS)
+
+# The game in a window (F1: the overlay); ARGS="Level2" opens another scene.
+play: build
+	build/release/bin/timberloop play $(ARGS)
 
 test: test-dev test-asan
 
@@ -38,7 +44,7 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	@for t in preferences savefile; do \
 	  mkdir -p build/fuzz/work/$$t && echo "fuzz: $$t for $(FUZZ_TIME) s" && \
-	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_TIME) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
 	    build/fuzz/work/$$t fuzz/corpus/$$t || exit 1; \
 	done
 	mkdir -p build/fuzz/work/scene

@@ -26,9 +26,21 @@ struct RunOptions
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
 };
 
+struct PlayOptions
+{
+    CommonOptions common;
+    std::string scene;      ///< A scene of build.json by name or build index; empty: the start-up scene.
+    bool autopilot = false; ///< Watch the autopilot play.
+    std::filesystem::path screenshot; ///< Write a PNG of frame `frames` here and exit.
+    int frames = 0;                   ///< Frames to run; 0: until the window is closed.
+    int width = 540;                  ///< Window size at the start.
+    int height = 960;
+    bool overlay = false; ///< The overlay (F1) open from the start.
+};
+
 /// Each returns the process exit code. A subcommand whose work has not landed says so and returns 2.
 int RunCommand(const RunOptions& options);
-int PlayCommand(const CommonOptions& options);
+int PlayCommand(const PlayOptions& options);
 int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
 int BalanceCommand(const CommonOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);

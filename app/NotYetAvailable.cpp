@@ -11,10 +11,6 @@ int NotYetAvailable(const std::string& command)
     return 2;
 }
 
-int PlayCommand(const CommonOptions&)
-{
-    return NotYetAvailable("play");
-}
 int BalanceCommand(const CommonOptions&)
 {
     return NotYetAvailable("balance");

@@ -27,8 +27,19 @@ int main(int argc, char** argv)
     runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
     runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
 
+    PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
     addCommon(playCommand);
+    playCommand->add_option("scene", play.scene,
+                            "Open this scene (name or build index) instead of the start-up one");
+    playCommand->add_flag("--autopilot", play.autopilot, "Watch the autopilot play");
+    playCommand->add_option("--screenshot", play.screenshot,
+                            "Write a PNG of the last frame and exit (with --frames)");
+    playCommand->add_option("--frames", play.frames,
+                            "Frames to run before exiting (default 60 with --screenshot)");
+    playCommand->add_option("--width", play.width, "Window width at the start");
+    playCommand->add_option("--height", play.height, "Window height at the start");
+    playCommand->add_flag("--overlay", play.overlay, "Open the overlay (F1) from the start");
 
     CLI::App* benchCommand =
         cli.add_subcommand("bench", "Performance scenarios (extra arguments go to Google Benchmark)");
@@ -51,7 +62,10 @@ int main(int argc, char** argv)
         return RunCommand(run);
     }
     if (playCommand->parsed())
-        return PlayCommand(common);
+    {
+        play.common = common;
+        return PlayCommand(play);
+    }
     if (benchCommand->parsed())
         return BenchCommand(common, benchCommand->remaining());
     if (balanceCommand->parsed())

@@ -8,7 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libfmt-dev libspdlog-dev
-  libsdl2-dev libimgui-dev libgl-dev
+  libsdl2-dev libimgui-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libglx-mesa0
+  libfontconfig-dev fonts-dejavu-core libstb-dev xvfb xauth
   locales ccache
 )
 # `tools/setup.sh fuzz`: also clang and its runtimes, for the libFuzzer targets (make fuzz).

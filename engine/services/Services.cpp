@@ -20,6 +20,8 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
     services.dataFolder = dataFolder;
     services.settings = loaded.services;
     services.preferences = std::make_unique<FilePreferences>(dataFolder / DataFiles::Preferences, store);
+    // The world saves them once a frame (and at focus loss, pause and quit).
+    services.preferences->HoldChangesUntilSave(true);
     services.saveFile = std::make_unique<JsonSaveFile>(dataFolder / DataFiles::SaveFile, store);
     services.analytics =
         std::make_unique<FileAnalytics>(dataFolder / DataFiles::Analytics, loaded.services.analytics);
@@ -47,8 +49,14 @@ public:
         settings = m_Services.settings;
     }
 
+    // The world ends as a quitting app does: what the last frame changed is kept.
+    ~OwnedServices() override { m_Services.preferences->Save(); }
+
     // The simulated network answers loads and plays its viewers in real time, whatever the time scale.
     void Update(float, float unscaledDt) override { m_Services.adMediation->Advance(unscaledDt); }
+
+    // One durable write of the preferences per frame, however many changes it made.
+    void Persist() override { m_Services.preferences->Save(); }
 
 private:
     Services m_Services;

@@ -1,5 +1,7 @@
 #include "engine/stores/FilePreferences.h"
 
+#include "engine/stores/StoreJson.h"
+
 #include <bit>
 #include <charconv>
 #include <fmt/format.h>
@@ -56,10 +58,11 @@ std::string EncodePreferences(const PreferenceValues& values)
 
 std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload, std::string* why)
 {
-    const json data = json::parse(payload, nullptr, false);
+    std::string problem;
+    const json data = ParseStoreJson(payload, &problem);
     if (data.is_discarded() || !data.is_object())
     {
-        SetWhy(why, "the values are not a JSON object");
+        SetWhy(why, data.is_discarded() ? problem : "the values are not a JSON object");
         return std::nullopt;
     }
     PreferenceValues values;
@@ -73,7 +76,7 @@ std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payloa
         const auto only = entry.begin();
         const std::string& type = only.key();
         const json& value = only.value();
-        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+        if (type == "int" && FitsInt32(value))
             values.emplace(key, value.get<int32_t>());
         else if (type == "float" && value.is_string() && ParseFloatBits(value.get_ref<const std::string&>()))
             values.emplace(key, *ParseFloatBits(value.get_ref<const std::string&>()));
@@ -143,7 +146,7 @@ void FilePreferences::Set(std::string_view key, T value)
         m_Values.emplace(std::string(key), std::move(value));
     else
         it->second = std::move(value);
-    Write();
+    Changed();
 }
 
 void FilePreferences::SetInt(std::string_view key, int32_t value)
@@ -172,13 +175,13 @@ void FilePreferences::DeleteKey(std::string_view key)
     if (it == m_Values.end())
         return;
     m_Values.erase(it);
-    Write();
+    Changed();
 }
 
 void FilePreferences::DeleteAll()
 {
     m_Values.clear();
-    Write();
+    Changed();
 }
 
 bool FilePreferences::Save()
@@ -186,6 +189,13 @@ bool FilePreferences::Save()
     if (m_Unsaved)
         Write();
     return !m_Unsaved;
+}
+
+void FilePreferences::Changed()
+{
+    m_Unsaved = true;
+    if (!m_HoldUntilSave)
+        Write();
 }
 
 void FilePreferences::Write()

@@ -25,7 +25,9 @@ std::optional<PreferenceValues> DecodePreferences(std::string_view fileBytes, st
 std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload,
                                                          std::string* why = nullptr);
 
-/// The preferences store on one file (see StoreFile for how it survives crashes and damage).
+/// The preferences store on one file (see StoreFile for how it survives crashes and damage). Each change
+/// is written before the call returns unless changes are held for Save, as the world's services hold
+/// them (one write per frame).
 class FilePreferences final : public Preferences
 {
 public:
@@ -42,6 +44,9 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     bool Save() override;
+    /// Keeps changes in memory until the next Save instead of writing each at once. Nothing saves on
+    /// destruction: the owner saves, so that a kill stays a kill.
+    void HoldChangesUntilSave(bool hold) { m_HoldUntilSave = hold; }
 
     /// Where the values were loaded from when the store was opened.
     StoreSource LoadedFrom() const { return m_LoadedFrom; }
@@ -51,12 +56,14 @@ public:
 private:
     template <class T>
     void Set(std::string_view key, T value);
+    void Changed();
     void Write();
 
     StoreFile m_File;
     PreferenceValues m_Values;
     StoreSource m_LoadedFrom = StoreSource::None;
     bool m_Unsaved = false;
+    bool m_HoldUntilSave = false;
 };
 
 } // namespace tl

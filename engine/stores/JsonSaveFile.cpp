@@ -1,6 +1,8 @@
 #include "engine/stores/JsonSaveFile.h"
 
+#include "engine/stores/StoreJson.h"
 #include "platform/core/Log.h"
+#include "platform/data/DataValue.h"
 
 #include <cfloat>
 #include <cmath>
@@ -29,18 +31,6 @@ namespace
 std::string Dump(const json& value, int indent = -1)
 {
     return value.dump(indent, ' ', false, json::error_handler_t::replace);
-}
-
-bool FitsInt32(const json& value)
-{
-    if (value.is_number_unsigned())
-        return value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
-    if (value.is_number_integer())
-    {
-        const int64_t i = value.get<int64_t>();
-        return i >= INT32_MIN && i <= INT32_MAX;
-    }
-    return false;
 }
 
 std::optional<SaveRecord> ToRecord(const json& value)
@@ -108,10 +98,11 @@ bool JsonSaveFile::ReadFile(Values& out) const
     const StoreSource source = m_File.Load(
         [&out](std::string_view payload, std::string& why)
         {
-            json data = json::parse(payload, nullptr, false);
+            json data = ParseStoreJson(payload, &why);
             if (data.is_discarded() || !data.is_object())
             {
-                why = "the values are not a JSON object";
+                if (!data.is_discarded())
+                    why = "the values are not a JSON object";
                 return false;
             }
             out.entries.clear();
@@ -231,12 +222,13 @@ bool JsonSaveFile::SetRecord(std::string_view key, const SaveRecord& value, Save
 
 bool JsonSaveFile::SetJson(std::string_view key, std::string_view text, SaveLocation where)
 {
-    json value = json::parse(text, nullptr, false);
+    std::string why;
+    // The value goes inside the file's own object, one level down.
+    json value = ParseStoreJson(text, &why, g_MaxDataDepth - 1);
     if (value.is_discarded())
     {
-        Log::Warning(
-            fmt::format("save file {}: the value given for key \"{}\" is not valid JSON; nothing stored",
-                        m_File.Path().string(), key));
+        Log::Warning(fmt::format("save file {}: the value given for key \"{}\" is {}; nothing stored",
+                                 m_File.Path().string(), key, why));
         return false;
     }
     return Store(key, Value{std::move(value)}, where);

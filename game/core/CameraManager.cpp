@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
 #include "platform/media/Camera.h"
+#include "platform/routine/RoutineHost.h"
 #include "platform/vcam/VirtualCamera.h"
 
 namespace tg
@@ -95,13 +96,16 @@ void CameraManager::SwitchCameraTemporary(Cameras camera, float switchBackAfter)
         return;
     const Config previous = m_CurrentCameraConfig;
     MakeLive(*next);
-    StartRoutine(SwitchBackAfter(previous, switchBackAfter));
+    // Owned by an object of its own: disabling the manager meanwhile must not strand the switch back.
+    RoutineHost::Start(GetGameObject().GetWorld(), "CameraSwitchBack",
+                       SwitchBackAfter(Ref<CameraManager>(this), previous, switchBackAfter));
 }
 
-Routine CameraManager::SwitchBackAfter(Config target, float seconds)
+Routine CameraManager::SwitchBackAfter(Ref<CameraManager> manager, Config target, float seconds)
 {
     co_await WaitRealtime(seconds);
-    MakeLive(target);
+    if (manager)
+        manager->MakeLive(target);
 }
 
 void CameraManager::MakeLive(const Config& next)

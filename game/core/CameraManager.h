@@ -73,7 +73,7 @@ private:
     /// Makes `next` live and `next` the current config. Switching to the camera that is live
     /// already leaves it live.
     void MakeLive(const Config& next);
-    tl::Routine SwitchBackAfter(Config target, float seconds);
+    static tl::Routine SwitchBackAfter(tl::Ref<CameraManager> manager, Config target, float seconds);
 
     bool m_MapBuilt = false;
 };

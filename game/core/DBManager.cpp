@@ -11,6 +11,9 @@ using namespace tl;
 
 void DBManager::Init()
 {
+    // A second Init would reload the file over the cache and drop every write not yet committed.
+    if (IsInitialised())
+        return;
     SaveFile* store = Store("Init");
     if (store == nullptr)
         return;

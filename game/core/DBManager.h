@@ -25,7 +25,8 @@ public:
     static constexpr const char* BOOTSTRAP_KEY = "DUMMY_KEY_FOR_BOOTSTRAPPING_DB";
 
     /// Creates the save file when it does not exist, loads it into the cache (replacing what the cache
-    /// held) and logs "Stored Data". Called by GameSDK::Init before any other service.
+    /// held) and logs "Stored Data". Called by GameSDK::Init before any other service. Once done, a
+    /// further call does nothing: the cache keeps the writes not yet committed.
     void Init();
     /// The cached value under `key`, or `defaultVal` when the key has none (or one of another type).
     /// T is bool, int32_t or a record registered with RecordBuilder (written and read whole).

@@ -19,8 +19,8 @@ public:
     /// The registered registry: the first live one.
     inline static tl::Ref<GameSDK> Instance;
 
-    /// Initialises the save store, then the wallet, then the upgrade manager. Not guarded against a
-    /// second call.
+    /// Initialises the save store, then the wallet, then the upgrade manager. A second call reads the
+    /// services again from what they hold and loses nothing unsaved.
     void Init();
 
     tg::CurrencyManager* CurrencyManager() const { return m_CurrencyManager.Get(); }

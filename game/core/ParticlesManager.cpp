@@ -49,6 +49,18 @@ void ParticlesManager::BuildMap()
     }
 }
 
+namespace
+{
+Routine DestroyWhenDone(Ref<ParticleSystem> copy)
+{
+    // g++ 12 destroys a capturing lambda made inside a co_await expression twice; a named one is safe.
+    const auto ended = [copy] { return !copy || !copy->IsAlive(true); };
+    co_await WaitUntil(ended);
+    if (copy)
+        Destroy(copy->GetGameObject());
+}
+} // namespace
+
 ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector3& position)
 {
     BuildMap();
@@ -65,21 +77,13 @@ ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector
     placed.SetPosition(placed.GetPosition() + config.Offset);
     copy.Play();
 
-    // Copies would otherwise pile up for as long as the scene lives.
-    if (IsActiveAndEnabled())
-        StartRoutine(DestroyWhenDone(Ref<ParticleSystem>(copy)));
+    // Copies would otherwise pile up for as long as the scene lives. The clean-up belongs to the copy,
+    // so that it runs whatever becomes of the manager.
+    if (copy.IsActiveAndEnabled())
+        copy.StartRoutine(DestroyWhenDone(Ref<ParticleSystem>(copy)));
     else
         copy.SetStopAction(ParticleStopAction::Destroy);
     return &copy;
-}
-
-Routine ParticlesManager::DestroyWhenDone(Ref<ParticleSystem> copy)
-{
-    // g++ 12 destroys a capturing lambda made inside a co_await expression twice; a named one is safe.
-    const auto ended = [copy] { return !copy || !copy->IsAlive(true); };
-    co_await WaitUntil(ended);
-    if (copy)
-        Destroy(copy->GetGameObject());
 }
 
 namespace

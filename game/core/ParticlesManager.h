@@ -54,7 +54,6 @@ public:
 
 private:
     void BuildMap();
-    tl::Routine DestroyWhenDone(tl::Ref<tl::ParticleSystem> copy);
 
     bool m_MapBuilt = false;
 };

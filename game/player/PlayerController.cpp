@@ -7,6 +7,7 @@
 #include "game/upgrades/GetUpgrades.h"
 #include "game/wood/Machine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
@@ -142,26 +143,34 @@ void PlayerController::SetPlayerInMachine(Machine& machine)
 
 void PlayerController::ResetPlayerInMachine(Machine& machine)
 {
-    if (!machine.GetPlayerRestingPosition)
-        return;
     tl::Ref<Machine> rode = &machine;
     tl::Ref<PlayerController> self = this;
+    if (!machine.GetPlayerRestingPosition)
+    {
+        // Left seated, the player could never move again: it stands up where it is.
+        tl::Log::Error("PlayerController on ", GetGameObject().GetName(), ": ResetPlayerInMachine from ",
+                       machine.GetGameObject().GetName(),
+                       ", whose GetPlayerRestingPosition is not set; the player gets off where it is");
+        StandUp(self, rode);
+        return;
+    }
     tl::Tweens::Move(GetTransform(), machine.GetPlayerRestingPosition->GetPosition(), 0.2f)
         .SetEase(Ease::InOutSine)
-        .OnComplete(
-            [self, rode]
-            {
-                if (!self)
-                    return;
-                if (self->m_PlayerAnimator)
-                    self->m_PlayerAnimator->SetBool("Sitting", false);
-                self->GetTransform().SetParent(nullptr);
-                if (self->m_MovementHandler && self->m_MovementHandler->Agent() != nullptr)
-                    self->m_MovementHandler->Agent()->SetEnabled(true);
-                self->CanMove = true;
-                if (rode && rode->GetChopMachineController() != nullptr)
-                    rode->GetChopMachineController()->ReopenChopMachineZone();
-            });
+        .OnComplete([self, rode] { StandUp(self, rode); });
+}
+
+void PlayerController::StandUp(const tl::Ref<PlayerController>& self, const tl::Ref<Machine>& rode)
+{
+    if (!self)
+        return;
+    if (self->m_PlayerAnimator)
+        self->m_PlayerAnimator->SetBool("Sitting", false);
+    self->GetTransform().SetParent(nullptr);
+    if (self->m_MovementHandler && self->m_MovementHandler->Agent() != nullptr)
+        self->m_MovementHandler->Agent()->SetEnabled(true);
+    self->CanMove = true;
+    if (rode && rode->GetChopMachineController() != nullptr)
+        rode->GetChopMachineController()->ReopenChopMachineZone();
 }
 
 TL_REGISTER(PlayerController)

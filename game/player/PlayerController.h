@@ -57,6 +57,7 @@ public:
     float m_Timer = 0.0f;
 
 private:
+    static void StandUp(const tl::Ref<PlayerController>& self, const tl::Ref<Machine>& rode);
     void OnPlayerSpeedUpgrade();
     void StopMovement();
     void Walk();

@@ -71,6 +71,7 @@ void PlayerStackManager::UpdateMaxStackCapacityBy(int delta)
 
 void PlayerStackManager::AddItemInStack(IStackableItem& item)
 {
+    DropDeadEntries();
     item.GetTransform().SetParent(m_StackParent.Get());
     const int carried = static_cast<int>(m_ActiveStackList.size());
     if (GameManager::Instance && GameManager::Instance->UseNewStacking)
@@ -150,6 +151,7 @@ void PlayerStackManager::FlyOntoStack(IStackableItem& item, const Vector3& targe
 
 void PlayerStackManager::RemoveItemFromStack(IStackableItem& item)
 {
+    DropDeadEntries();
     auto found = std::find(m_ActiveStackList.begin(), m_ActiveStackList.end(), &item);
     if (found == m_ActiveStackList.end())
         return;
@@ -158,15 +160,7 @@ void PlayerStackManager::RemoveItemFromStack(IStackableItem& item)
 
     --m_StackCounter;
     m_ActiveStackList.erase(found);
-    for (size_t i = 0; i < m_ActiveStackList.size(); ++i)
-        if (IStackableItem* carried = m_ActiveStackList[i].Get())
-            carried->GetTransform().SetLocalPosition(
-                StackPosition(static_cast<int>(i), kArrangedColumnSpacing));
-
-    HasReachedMaxLimit = false;
-    HideMaxText();
-    if (m_ActiveStackList.empty())
-        SetCarrying(false);
+    CloseGaps();
 
     if (m_HapticManager)
         m_HapticManager->AddToContinuousHapticCount();
@@ -183,6 +177,7 @@ IStackableItem* PlayerStackManager::Take(IStackableItem* item)
 
 IStackableItem* PlayerStackManager::GetRequestedItem(IStackableItemType type, bool checkPaint)
 {
+    DropDeadEntries();
     for (auto it = m_ActiveStackList.rbegin(); it != m_ActiveStackList.rend(); ++it)
     {
         IStackableItem* item = it->Get();
@@ -199,6 +194,7 @@ IStackableItem* PlayerStackManager::GetRequestedItem(IStackableItemType type, bo
 
 IStackableItem* PlayerStackManager::GetWoodTypeFromStack(IStackableItemType type)
 {
+    DropDeadEntries();
     for (const tl::Ref<IStackableItem>& entry : m_ActiveStackList)
         if (IStackableItem* item = entry.Get(); item != nullptr && item->ItemType() == type)
             return Take(item);
@@ -207,6 +203,7 @@ IStackableItem* PlayerStackManager::GetWoodTypeFromStack(IStackableItemType type
 
 IStackableItem* PlayerStackManager::GetShapedWoodFronStack()
 {
+    DropDeadEntries();
     for (const tl::Ref<IStackableItem>& entry : m_ActiveStackList)
         if (IStackableItem* item = entry.Get();
             item != nullptr && item->ItemType() != IStackableItemType::WOOD_LOG)
@@ -216,14 +213,16 @@ IStackableItem* PlayerStackManager::GetShapedWoodFronStack()
 
 Wood* PlayerStackManager::GetWoodFromStack()
 {
-    if (m_ActiveStackList.empty() || !m_ActiveStackList.back())
+    DropDeadEntries();
+    if (m_ActiveStackList.empty())
         return nullptr;
     return dynamic_cast<Wood*>(Take(m_ActiveStackList.back().Get()));
 }
 
 void PlayerStackManager::ThrowItemIntoGarbage(const Vector3& garbageLocation)
 {
-    if (m_ActiveStackList.empty() || !m_ActiveStackList.back())
+    DropDeadEntries();
+    if (m_ActiveStackList.empty())
         return;
     IStackableItem& item = *Take(m_ActiveStackList.back().Get());
     tl::Transform& transform = item.GetTransform();
@@ -255,6 +254,37 @@ void PlayerStackManager::ClearEntireStack()
     HideMaxText();
     m_StackCounter = 0;
     SetCarrying(false, false);
+}
+
+int PlayerStackManager::CurrentStackCounter() const
+{
+    const auto dead = std::count_if(m_ActiveStackList.begin(), m_ActiveStackList.end(),
+                                    [](const tl::Ref<IStackableItem>& entry) { return !entry; });
+    return std::max(0, m_StackCounter - static_cast<int>(dead));
+}
+
+// An item destroyed while carried (with its scene, or by another component) leaves its entry behind.
+void PlayerStackManager::DropDeadEntries()
+{
+    const auto dead = std::remove_if(m_ActiveStackList.begin(), m_ActiveStackList.end(),
+                                     [](const tl::Ref<IStackableItem>& entry) { return !entry; });
+    const int removed = static_cast<int>(m_ActiveStackList.end() - dead);
+    if (removed == 0)
+        return;
+    m_ActiveStackList.erase(dead, m_ActiveStackList.end());
+    m_StackCounter = std::max(0, m_StackCounter - removed);
+    CloseGaps();
+}
+
+void PlayerStackManager::CloseGaps()
+{
+    for (size_t i = 0; i < m_ActiveStackList.size(); ++i)
+        m_ActiveStackList[i]->GetTransform().SetLocalPosition(
+            StackPosition(static_cast<int>(i), kArrangedColumnSpacing));
+    HasReachedMaxLimit = false;
+    HideMaxText();
+    if (m_ActiveStackList.empty())
+        SetCarrying(false);
 }
 
 void PlayerStackManager::HideMaxText()

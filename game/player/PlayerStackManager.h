@@ -58,7 +58,8 @@ public:
     /// Capacity = m_StartingCapacity + delta.
     void UpdateMaxStackCapacityBy(int delta);
 
-    int CurrentStackCounter() const { return m_StackCounter; }
+    /// Items carried; an item destroyed on the stack no longer counts.
+    int CurrentStackCounter() const;
     /// Where item `index` sits in m_StackParent's space with column spacing `columnSpacing`.
     tl::Vector3 StackPosition(int index, float columnSpacing) const;
 
@@ -83,6 +84,8 @@ private:
     void SetCarrying(bool carrying, bool layerWeight = true);
     void HideMaxText();
     IStackableItem* Take(IStackableItem* item);
+    void DropDeadEntries();
+    void CloseGaps();
 };
 
 } // namespace tg

@@ -1,5 +1,6 @@
 #include "game/upgrades/UpgradeManager.h"
 
+#include "game/core/CurrencyManager.h"
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/CostFunctions.h"
@@ -117,9 +118,23 @@ float UpgradeManager::GetCostOfUpgradeFor(Upgradable upgradable) const
     return 0.0f;
 }
 
-int32_t UpgradeManager::GetCoinCostOfUpgradeFor(Upgradable upgradable) const
+std::optional<int32_t> UpgradeManager::GetCoinCostOfUpgradeFor(Upgradable upgradable) const
 {
+    if (ConfigForUpgradable(upgradable) == nullptr)
+        return std::nullopt;
     return CostFunctions::ToWholeCoins(GetCostOfUpgradeFor(upgradable));
+}
+
+bool UpgradeManager::PurchaseNextLevel(Upgradable upgradable, CurrencyManager& wallet)
+{
+    const std::optional<int32_t> price = GetCoinCostOfUpgradeFor(upgradable);
+    if (!price)
+        return false;
+    if (wallet.GetCurrencyCount(Currencies::COINS) < *price)
+        return false;
+    wallet.ReduceCurrencyCountBy(Currencies::COINS, *price);
+    IncrementUpgradableLevel(upgradable);
+    return true;
 }
 
 void UpgradeManager::IncrementUpgradableLevel(Upgradable upgradable)

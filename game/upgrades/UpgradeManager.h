@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace tg
 {
 
+class CurrencyManager;
 class DBManager;
 class IUpgradePanel;
 
@@ -56,8 +58,13 @@ public:
     /// The price of the next level, from the level held now; 0 for a growth function that is
     /// neither formula, and 0 (a data error, logged) without a configuration.
     float GetCostOfUpgradeFor(Upgradable upgradable) const;
-    /// GetCostOfUpgradeFor in whole coins, as the panels charge and show it (see CostFunctions).
-    int32_t GetCoinCostOfUpgradeFor(Upgradable upgradable) const;
+    /// GetCostOfUpgradeFor in whole coins, as the panels charge and show it (see CostFunctions);
+    /// nothing (a data error, logged) without a configuration, so that nothing is sold for 0.
+    std::optional<int32_t> GetCoinCostOfUpgradeFor(Upgradable upgradable) const;
+    /// A purchase of the next level: takes its whole-coin price from `wallet`'s coins and raises the
+    /// level. False, and nothing changes, when the upgradable has no configuration (logged) or the
+    /// coins do not cover the price.
+    bool PurchaseNextLevel(Upgradable upgradable, CurrencyManager& wallet);
     /// Raises the level by one and saves it; no maximum is checked here (the panels stop selling).
     void IncrementUpgradableLevel(Upgradable upgradable);
     /// Sets the level back to 1 and saves it, even when it already is 1.

@@ -114,6 +114,15 @@ void World::Tick(float realDt)
     // Render (the window only).
     for (size_t i = 0; i < m_Systems.size(); ++i)
         m_Systems[i]->Render();
+
+    // What the frame changed goes to disk once, after everything that could change it.
+    PersistSystems();
+}
+
+void World::PersistSystems()
+{
+    for (size_t i = 0; i < m_Systems.size(); ++i)
+        m_Systems[i]->Persist();
 }
 
 void World::RunStarts()
@@ -740,17 +749,22 @@ void World::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& fn)
 void World::SetFocus(bool hasFocus)
 {
     ForEachActiveBehaviour([hasFocus](Behaviour& b) { b.OnFocusChanged(hasFocus); });
+    if (!hasFocus)
+        PersistSystems();
 }
 
 void World::SetPause(bool paused)
 {
     ForEachActiveBehaviour([paused](Behaviour& b) { b.OnPause(paused); });
+    if (paused)
+        PersistSystems();
 }
 
 void World::Quit()
 {
     m_QuitRequested = true;
     ForEachActiveBehaviour([](Behaviour& b) { b.OnQuit(); });
+    PersistSystems();
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent)

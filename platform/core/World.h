@@ -38,6 +38,9 @@ public:
     virtual void LateUpdate() {}
     /// Last, in the window only.
     virtual void Render() {}
+    /// At the very end of every frame, and when the app loses focus, pauses or quits: write what
+    /// must survive a kill.
+    virtual void Persist() {}
 };
 
 /// The scene of objects and the frame loop: one world per process, reached as World::Current().
@@ -167,6 +170,7 @@ private:
     void SwapScene(int buildIndex);
     void SetSceneOfSubtree(GameObject& object, Scene* scene);
     void ForEachActiveBehaviour(const std::function<void(Behaviour&)>& fn);
+    void PersistSystems();
     void CompactObjects();
 
     Clock m_Clock;

@@ -82,6 +82,9 @@ public:
     float GetRateOverTime() const { return m_RateOverTime; }
     /// Particles emitted per second. [Limit: >= 0]
     void SetRateOverTime(float rate) { m_RateOverTime = rate > 0.0f ? rate : 0.0f; }
+    /// Units across each particle, for the window.
+    float GetStartSize() const { return m_StartSize; }
+    const Color& GetStartColor() const { return m_StartColor; }
     int GetBurst() const { return m_Burst; }
     /// Particles emitted at the start of each cycle. [Limit: >= 0]
     void SetBurst(int count) { m_Burst = count > 0 ? count : 0; }

@@ -6,6 +6,7 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -51,6 +52,7 @@ TEST_F(ServicesTest, ValuesSurviveARestartOfAllServices)
         save.StoreCache();
         services.analytics->Initialize();
         services.analytics->ProgressionEvent(ProgressionStatus::Start, "Level_4");
+        services.preferences->Save(); // as the world does at the end of every frame
     }
     for (const char* name : {DataFiles::Preferences, DataFiles::SaveFile, DataFiles::Analytics})
         EXPECT_TRUE(std::filesystem::exists(m_Data / name)) << name;
@@ -64,6 +66,78 @@ TEST_F(ServicesTest, ValuesSurviveARestartOfAllServices)
                   ->GetInt("InteractionNumber"),
               2);
     EXPECT_EQ(ReadAnalyticsFile(m_Data / DataFiles::Analytics).at(0).event.name, "Level_4");
+}
+
+// Adds one to "Coins" `times` times a frame and reads the file on disk right after, as a kill at that
+// moment would leave it.
+class CoinCounter : public Behaviour
+{
+public:
+    void OnUpdate() override
+    {
+        Preferences& prefs = *GameServices::Of(GetGameObject().GetWorld())->preferences;
+        for (int i = 0; i < times; ++i)
+            prefs.SetInt("Coins", prefs.GetInt("Coins") + 1);
+        onDiskMidFrame = CoinsIn(file);
+    }
+    static int32_t CoinsIn(const std::filesystem::path& path)
+    {
+        const auto values = DecodePreferences(ReadFileBytes(path));
+        return values && values->count("Coins") != 0 ? std::get<int32_t>(values->at("Coins")) : -1;
+    }
+    static std::string ReadFileBytes(const std::filesystem::path& path)
+    {
+        ReadResult read = PosixStoreIo::Instance().Read(path);
+        return read.bytes;
+    }
+    int times = 3;
+    std::filesystem::path file;
+    int32_t onDiskMidFrame = 0;
+};
+
+TEST_F(ServicesTest, PreferenceChangesOfAFrameReachTheDiskInOneWriteAtItsEnd)
+{
+    World world;
+    InstallServices(world, CreateServices(m_Data.Path()));
+    const std::filesystem::path file = m_Data / DataFiles::Preferences;
+    CoinCounter& counter = world.CreateGameObject("Counter").AddComponent<CoinCounter>();
+    counter.file = file;
+
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(counter.onDiskMidFrame, -1) << "nothing is written during the frame";
+    EXPECT_EQ(CoinCounter::CoinsIn(file), 3);
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(counter.onDiskMidFrame, 3) << "a kill mid-frame loses only this frame's changes";
+    EXPECT_EQ(CoinCounter::CoinsIn(file), 6);
+    // One write per frame: the good copy is the last frame's file, not an intermediate value.
+    EXPECT_EQ(CoinCounter::CoinsIn(file.string() + ".bak"), 3);
+}
+
+TEST_F(ServicesTest, PreferenceChangesBetweenFramesReachTheDiskAtFocusLossPauseAndQuit)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(World&)> event;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"focus lost", [](World& w) { w.SetFocus(false); }, true},
+        {"focus regained", [](World& w) { w.SetFocus(true); }, false},
+        {"paused", [](World& w) { w.SetPause(true); }, true},
+        {"resumed", [](World& w) { w.SetPause(false); }, false},
+        {"quit", [](World& w) { w.Quit(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchFolder data;
+        World world;
+        GameServices& services = InstallServices(world, CreateServices(data.Path()));
+        services.preferences->SetInt("Coins", 7);
+        c.event(world);
+        EXPECT_EQ(CoinCounter::CoinsIn(data / DataFiles::Preferences), c.writes ? 7 : -1);
+    }
 }
 
 TEST_F(ServicesTest, TheSettingsFileAndTheRunSeedReachTheAdNetwork)

@@ -11,14 +11,6 @@
 #include <locale>
 #include <string>
 
-// A locale loaded through LOCPATH makes glibc keep one search-list allocation (built by
-// argz_add_sep, whose symbol some glibc builds show as __argz_add_sep) for the rest of the process:
-// not ours to free, so the leak checker is told.
-extern "C" const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)
-{
-    return "leak:argz_add_sep\n";
-}
-
 namespace tl::test
 {
 namespace
@@ -242,6 +234,9 @@ TEST_F(FilePreferencesTest, DecoderRejectsValuesItDoesNotWrite)
         R"({"k":{}})",
         R"({"k":{"int":1,"float":"00000000"}})",
         R"({"k":{"int":2147483648}})",
+        R"({"k":{"int":4294967295}})",
+        R"({"k":{"int":18446744073709551615}})",
+        R"({"k":{"int":-2147483649}})",
         R"({"k":{"int":1.5}})",
         R"({"k":{"float":"3F800000"}})",
         R"({"k":{"float":"3f80000"}})",
@@ -255,10 +250,12 @@ TEST_F(FilePreferencesTest, DecoderRejectsValuesItDoesNotWrite)
         EXPECT_FALSE(DecodePreferencesPayload(payload, &why).has_value()) << payload;
         EXPECT_FALSE(why.empty()) << payload;
     }
-    const auto good =
-        DecodePreferencesPayload(R"({"a":{"int":-5},"b":{"float":"3f800000"},"c":{"string":""}})");
+    const auto good = DecodePreferencesPayload(
+        R"({"a":{"int":-5},"b":{"float":"3f800000"},"c":{"string":""},"d":{"int":2147483647},"e":{"int":-2147483648}})");
     ASSERT_TRUE(good.has_value());
     EXPECT_EQ(std::get<int32_t>(good->at("a")), -5);
+    EXPECT_EQ(std::get<int32_t>(good->at("d")), INT32_MAX);
+    EXPECT_EQ(std::get<int32_t>(good->at("e")), INT32_MIN);
     EXPECT_EQ(std::get<float>(good->at("b")), 1.0f);
 }
 

@@ -1,6 +1,8 @@
 #include "game/core/AnalyticsEvents.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/services/GameServices.h"
+#include "platform/ui/Button.h"
 #include "tests/game/core/FeedbackWorld.h"
 
 #include <functional>
@@ -68,22 +70,36 @@ TEST(AnalyticsEventsTest, EachOperationSendsItsEventWithTheNameExactlyAsWritten)
     }
 }
 
-TEST(AnalyticsEventsTest, TheChestEventsCanBeCalledByName)
+TEST(AnalyticsEventsTest, AControlBoundToAChestEventByNameSendsItWhenClicked)
 {
     FeedbackWorld f;
     AnalyticsEvents& events = f.W().Add<AnalyticsEvents>("Analytics");
-    events.Invoke("FireAnalyticsEvent_CHESTOPEN", 0.0f);
-    f.W().Step();
-    ASSERT_EQ(f.Analytics().Events().size(), 1u);
-    EXPECT_EQ(f.Analytics().Events()[0], Progression(ProgressionStatus::Start, "Chest_Opened"));
+    Button& open = f.W().Create("Open Chest").AddComponent<Button>();
+    open.AddBinding(events, "FireAnalyticsEvent_CHESTOPEN");
+    open.AddBinding(events, "FireAnalyticsEvent_CHESTComplete");
+    ASSERT_TRUE(open.Click());
+    EXPECT_EQ(f.Analytics().Events(),
+              (std::vector<AnalyticsEvent>{Progression(ProgressionStatus::Start, "Chest_Opened"),
+                                           Progression(ProgressionStatus::Complete, "Chest_Opened")}));
+    EXPECT_FALSE(f.W().LogContains("", LogLevel::Error));
 }
 
-TEST(AnalyticsEventsTest, WithoutAnAnalyticsServiceEventsGoNowhere)
+TEST(AnalyticsEventsTest, WithoutAnAnalyticsServiceEventsAreDroppedNotKeptForLater)
 {
-    tl::test::TestWorld w;
-    AnalyticsEvents& events = w.Add<AnalyticsEvents>("Analytics");
+    FeedbackWorld f;
+    AnalyticsEvents& events = f.W().Add<AnalyticsEvents>("Analytics");
+    GameServices& services = *GameServices::Of(f.W().Get());
+    Analytics* service = services.analytics;
+    services.analytics = nullptr;
     events.FireAnalyticsEvent_MapBlockUnlock("Block_1");
-    EXPECT_FALSE(w.LogContains("", LogLevel::Error));
+    events.FireAnalyticsEvent_Upgrades("PLAYER_SPEED", 2);
+    f.W().Step();
+
+    services.analytics = service;
+    events.FireAnalyticsEvent_HelperUnlocked("2");
+    f.W().Step();
+    EXPECT_EQ(f.Analytics().Events(),
+              (std::vector<AnalyticsEvent>{Progression(ProgressionStatus::Complete, "Helper_2")}));
 }
 
 } // namespace

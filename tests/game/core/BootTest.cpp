@@ -19,12 +19,14 @@ public:
     void OnCreate() override
     {
         GameSDK* sdk = GameSDK::Instance.Get();
-        sawInitialisedRegistry =
-            sdk != nullptr && sdk->DBManager() != nullptr && sdk->DBManager()->IsInitialised() &&
-            sdk->UpgradeManager() != nullptr &&
-            sdk->UpgradeManager()->GetCurrentLevelForUpgradable(Upgradable::PLAYER_SPEED) == 1;
+        if (sdk == nullptr || sdk->UpgradeManager() == nullptr || sdk->CurrencyManager() == nullptr)
+            return;
+        // Before Init these read 1 and 0 (with errors logged); only Init brings the saved values.
+        speedLevel = sdk->UpgradeManager()->GetCurrentLevelForUpgradable(Upgradable::PLAYER_SPEED);
+        coins = sdk->CurrencyManager()->GetCurrencyCount(Currencies::COINS);
     }
-    bool sawInitialisedRegistry = false;
+    int speedLevel = 0;
+    int coins = 0;
 };
 
 TL_REGISTER(RegistryProbe)
@@ -152,13 +154,19 @@ TEST_F(BootTest, TheRegistryIsCreatedAndInitialisedBeforeAnythingElseOfItsScene)
     EXPECT_TRUE(GetUpgrades::Instance->m_UpgradeManager);
     EXPECT_EQ(GetUpgrades::Instance->m_UpgradeManager.Get(), GameSDK::Instance->UpgradeManager());
 
+    GameSDK::Instance->UpgradeManager()->IncrementUpgradableLevel(Upgradable::PLAYER_SPEED);
+    GameSDK::Instance->UpgradeManager()->IncrementUpgradableLevel(Upgradable::PLAYER_SPEED);
+    GameSDK::Instance->CurrencyManager()->SetCurrencyCount(Currencies::COINS, 42);
     Restart();
     const SceneLoadResult loaded = LoadSceneText(R"({"objects": [
         {"id": "probe", "name": "Probe", "components": [{"type": "RegistryProbe"}]},
         {"id": "core", "template": "CoreServices"}
     ]})");
     ASSERT_TRUE(loaded.Ok());
-    EXPECT_TRUE(loaded.roots.front()->GetComponent<RegistryProbe>()->sawInitialisedRegistry);
+    const RegistryProbe& probe = *loaded.roots.front()->GetComponent<RegistryProbe>();
+    EXPECT_EQ(probe.speedLevel, 3);
+    EXPECT_EQ(probe.coins, 42);
+    EXPECT_FALSE(World().LogContains("before Init", LogLevel::Error));
 }
 
 TEST_F(BootTest, TwoRegistriesInOneSceneTheFirstIsInstanceAndEachInitialisesItsOwnServices)
@@ -186,6 +194,29 @@ TEST_F(BootTest, TwoRegistriesInOneSceneTheFirstIsInstanceAndEachInitialisesItsO
     EXPECT_FALSE(World().LogContains("", LogLevel::Error));
     // The second hub leaves the registration alone.
     EXPECT_EQ(GetUpgrades::Instance.Get(), loaded.roots[0]->GetComponentInChildren<GetUpgrades>());
+}
+
+TEST_F(BootTest, ASecondInitDirectOrByNameKeepsWhatIsNotYetSaved)
+{
+    Launch();
+    LoadLevel(1);
+    GameSDK& sdk = *GameSDK::Instance;
+    UpgradeManager& upgrades = *sdk.UpgradeManager();
+    upgrades.IncrementUpgradableLevel(Upgradable::PLAYER_SPEED);
+    sdk.CurrencyManager()->SetCurrencyCount(Currencies::COINS, 70);
+
+    sdk.Init();
+    EXPECT_EQ(upgrades.GetCurrentLevelForUpgradable(Upgradable::PLAYER_SPEED), 2);
+    upgrades.IncrementUpgradableLevel(Upgradable::PLAYER_SPEED);
+    sdk.Invoke("Init", 0.0f);
+    World().Step();
+    EXPECT_EQ(upgrades.GetCurrentLevelForUpgradable(Upgradable::PLAYER_SPEED), 3);
+    EXPECT_EQ(sdk.CurrencyManager()->GetCurrencyCount(Currencies::COINS), 70);
+
+    sdk.DBManager()->CommitDB();
+    const std::optional<SaveRecord> onDisk = OnDisk().saveFile->GetRecord("PLAYER_SPEED", SaveLocation::File);
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(onDisk->GetInt("CurrentLevel"), 3);
 }
 
 TEST_F(BootTest, TheNextSceneTakesThePlaceOfADestroyedInstance)

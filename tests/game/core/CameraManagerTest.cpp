@@ -91,6 +91,18 @@ TEST_F(CameraManagerTest, ATemporarySwitchReturnsAfterItsRealTimeEvenInSlowMotio
     EXPECT_EQ(manager->CurrentCameraConfig().Camera, Cameras::DefaultCamera);
 }
 
+TEST_F(CameraManagerTest, ATemporarySwitchReturnsEvenWhenTheManagerIsDisabledMeanwhile)
+{
+    const size_t objects = w->ObjectCount();
+    manager->SwitchCameraTemporary(Cameras::PortalCamera, 1.0f);
+    w.Step();
+    manager->SetEnabled(false);
+    w.RunFor(1.1);
+    EXPECT_EQ(Active(), (Names{"DefaultCamera"}));
+    EXPECT_EQ(manager->CurrentCameraConfig().Camera, Cameras::DefaultCamera);
+    EXPECT_EQ(w->ObjectCount(), objects) << "nothing is left behind once the switch back is done";
+}
+
 TEST_F(CameraManagerTest, OverlappingTemporarySwitchesEachReturnToTheCameraLiveWhenTheyBegan)
 {
     manager->SwitchCameraTemporary(Cameras::PortalCamera, 2.0f);

@@ -80,18 +80,21 @@ TEST_F(CurrencyManagerTest, FirstLaunchShowsZeroCoinsAndHidesTheOtherCurrency)
     EXPECT_FALSE(World().LogContains("", LogLevel::Error));
 }
 
-TEST_F(CurrencyManagerTest, EveryChangeReachesTheStoreAtOnceAndTheCounter)
+TEST_F(CurrencyManagerTest, EveryChangeReachesTheCounterAtOnceAndTheStoreByTheEndOfTheFrame)
 {
     LaunchLevel();
     Wallet().SetCurrencyCount(Currencies::COINS, 10);
     Wallet().IncrementCurrencyCountBy(Currencies::COINS, 5);
     EXPECT_EQ(Wallet().GetCurrencyCount(Currencies::COINS), 15);
+    EXPECT_EQ(Prefs().GetInt(CoinsKey), 15);
+    World().Step();
     EXPECT_EQ(StoredOnDisk(CoinsKey), 15);
     EXPECT_EQ(Shown(Currencies::COINS), "15");
 
     Wallet().SetCurrencyCount(Currencies::COINS, 20);
     Wallet().ReduceCurrencyCountBy(Currencies::COINS, 30);
     EXPECT_EQ(Wallet().GetCurrencyCount(Currencies::COINS), -10);
+    World().Step();
     EXPECT_EQ(StoredOnDisk(CoinsKey), -10);
     EXPECT_EQ(Shown(Currencies::COINS), "-10");
     EXPECT_TRUE(PanelShown(Currencies::COINS));
@@ -189,7 +192,8 @@ TEST_F(CurrencyManagerTest, ARestartRestoresTheBalancesAndAKilledAppKeepsThem)
     Wallet().SetCurrencyCount(Currencies::COINS, 120);
     Wallet().SetCurrencyCount(Currencies::SURFBOARD, 7);
     Wallet().ReduceCurrencyCountBy(Currencies::COINS, 20);
-    // Nothing commits the preferences: they are on disk the moment they change.
+    // Nothing commits the preferences: they are on disk at the end of the frame that changed them.
+    World().Step();
     EXPECT_EQ(StoredOnDisk(CoinsKey), 100);
     EXPECT_EQ(StoredOnDisk(SurfboardKey), 7);
 

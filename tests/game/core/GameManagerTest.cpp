@@ -11,6 +11,7 @@
 #include "tests/game/GameTest.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,23 +120,73 @@ TEST_F(GameManagerTest, LevelCompleteInSceneFiveGoesBackToSceneOneAndResetsTheLe
     EXPECT_EQ(Events(), (std::vector<std::string>{"Start Level_5", "Complete Level_5", "Start Level_6"}));
 }
 
+// The world's preferences, with a look at the save file on disk at the moment "Portalled" is cleared:
+// what a kill right after that write would leave for the next launch.
+class PortalledWatch final : public Preferences
+{
+public:
+    PortalledWatch(Preferences& inner, std::function<void()> onCleared)
+        : m_Inner(inner), m_OnCleared(std::move(onCleared))
+    {
+    }
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const override
+    {
+        return m_Inner.GetInt(key, defaultValue);
+    }
+    float GetFloat(std::string_view key, float defaultValue) const override
+    {
+        return m_Inner.GetFloat(key, defaultValue);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override
+    {
+        return m_Inner.GetString(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int32_t value) override
+    {
+        if (key == "Portalled" && value == 0)
+            m_OnCleared();
+        m_Inner.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override { m_Inner.SetFloat(key, value); }
+    void SetString(std::string_view key, std::string_view value) override { m_Inner.SetString(key, value); }
+    bool HasKey(std::string_view key) const override { return m_Inner.HasKey(key); }
+    void DeleteKey(std::string_view key) override { m_Inner.DeleteKey(key); }
+    void DeleteAll() override { m_Inner.DeleteAll(); }
+    bool Save() override { return m_Inner.Save(); }
+
+private:
+    Preferences& m_Inner;
+    std::function<void()> m_OnCleared;
+};
+
 TEST_F(GameManagerTest, TheResetReachesTheSaveFileBeforePortalledIsCleared)
 {
-    // A level bought up and committed, then the portal used: what a kill right after the next
-    // scene's arrival leaves on disk.
     Open(2);
     for (Upgradable u : kLevelBound)
         RaiseTo(u, 3);
     RaiseTo(Upgradable::SAW_POWER, 5);
     GameSDK::Instance->DBManager()->CommitDB();
-    Game().LevelComplete();
-    ASSERT_TRUE(RunUntilScene("Level3", 10.0));
 
-    tl::Services onDisk = OnDisk();
-    EXPECT_EQ(onDisk.preferences->GetInt("Portalled", -1), 0);
-    for (Upgradable u : kLevelBound)
-        EXPECT_EQ(LevelOnDisk(u), 1) << UpgradableName(u) << ": Portalled is cleared only after the commit";
-    EXPECT_EQ(LevelOnDisk(Upgradable::SAW_POWER), 5);
+    std::vector<int> levelsOnDiskWhenCleared;
+    PortalledWatch watch(Prefs(),
+                         [&]
+                         {
+                             for (Upgradable u : kLevelBound)
+                                 levelsOnDiskWhenCleared.push_back(LevelOnDisk(u));
+                             levelsOnDiskWhenCleared.push_back(LevelOnDisk(Upgradable::SAW_POWER));
+                         });
+    Preferences& real = Prefs();
+    Services().preferences = &watch;
+    Game().LevelComplete();
+    const bool arrived = RunUntilScene("Level3", 10.0);
+    Services().preferences = &real;
+    ASSERT_TRUE(arrived);
+
+    std::vector<int> expected(kLevelBound.size(), 1);
+    expected.push_back(5);
+    EXPECT_EQ(levelsOnDiskWhenCleared, expected)
+        << "a kill after clearing Portalled must find the reset saved";
+    EXPECT_EQ(OnDisk().preferences->GetInt("Portalled", -1), 0);
 }
 
 TEST_F(GameManagerTest, APortalledFlagLeftByAKillStillResetsOnTheNextLaunch)

@@ -81,6 +81,25 @@ TEST_F(ParticlesManagerTest, ACopyIsDestroyedOnceItsEffectAndItsChildrensHaveEnd
     EXPECT_EQ(w->ObjectCount(), withBoth - 4) << "two copies of two objects each";
 }
 
+TEST_F(ParticlesManagerTest, ACopyIsCleanedUpEvenWhenTheManagerIsDisabledOrDestroyedAfterTheSpawn)
+{
+    for (bool destroy : {false, true})
+    {
+        SCOPED_TRACE(destroy ? "destroyed" : "disabled");
+        const size_t before = w->ObjectCount();
+        Ref<ParticleSystem> copy(manager->SpawnParticle(Particles::CONFETTI, Vector3()));
+        ASSERT_TRUE(copy);
+        w.Step();
+        if (destroy)
+            w->Destroy(manager->GetGameObject());
+        else
+            manager->SetEnabled(false);
+        w.RunFor(2.1);
+        EXPECT_FALSE(copy);
+        EXPECT_EQ(w->ObjectCount(), before - (destroy ? 1 : 0));
+    }
+}
+
 TEST_F(ParticlesManagerTest, AKindWithoutAConfigIsALookupFailure)
 {
     const size_t before = w->ObjectCount();

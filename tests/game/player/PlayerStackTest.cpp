@@ -307,6 +307,32 @@ TEST_F(StackTest, ThrowingIntoTheGarbageTossesTheTopItemThereAndHidesIt)
     EXPECT_TRUE(Items().empty());
 }
 
+TEST_F(StackTest, AnItemDestroyedOnTheStackLeavesItAndTheStackKeepsWorking)
+{
+    IStackableItem& bottom = Add(IStackableItemType::WOOD_LOG);
+    IStackableItem& middle = Add(IStackableItemType::WOOD_LOG);
+    IStackableItem& top = Add(IStackableItemType::WOOD_LOG);
+    scene.World().RunFor(kFlight);
+    scene.World()->Destroy(top.GetGameObject());
+    scene.World()->Destroy(middle.GetGameObject());
+    scene.World().Step();
+
+    EXPECT_EQ(Stack().CurrentStackCounter(), 1);
+    EXPECT_EQ(Stack().GetWoodFromStack(), &bottom) << "the top live item, not the dead entry";
+    EXPECT_EQ(Stack().CurrentStackCounter(), 0);
+
+    IStackableItem& kept = Add(IStackableItemType::WOOD_LOG);
+    IStackableItem& doomed = Add(IStackableItemType::WOOD_LOG);
+    scene.World().RunFor(kFlight);
+    scene.World()->Destroy(doomed.GetGameObject());
+    scene.World().Step();
+    Stack().ThrowItemIntoGarbage({3.0f, 0.5f, -2.0f});
+    scene.World().RunFor(0.3);
+    EXPECT_FALSE(kept.GetGameObject().ActiveSelf()) << "the garbage throw takes the live item";
+    EXPECT_TRUE(Items().empty());
+    EXPECT_EQ(Stack().CurrentStackCounter(), 0);
+}
+
 TEST_F(StackTest, ClearingForgetsTheItemsAndClearingEntirelyAlsoHidesThem)
 {
     GameManager::Instance->UseNewStacking = false; // sets the carrying pose

@@ -15,7 +15,7 @@ namespace
 
 using tl::Vector3;
 
-// The Done-when walk: straight ahead over five logs with room for four.
+// A walk straight ahead over five logs with room for four.
 TEST(PlayerTriggers, WalkingOverLogsStacksThemUpToTheCapacityAndLeavesTheRestOnTheGround)
 {
     PlayerScene scene;
@@ -148,16 +148,29 @@ TEST(PlayerMachine, BoardingHopsOntoTheSeatAndSits)
     EXPECT_EQ(transform.GetPosition(), seat);
 }
 
-TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopensTheZone)
+// The yard's player seated on the chainsaw, its hop over.
+struct Riding
 {
+    Riding()
+    {
+        scene.World().Step();
+        player.SetPlayerInMachine(machine);
+        scene.World().RunFor(0.3);
+    }
     PlayerScene scene;
-    scene.World().Step();
-    auto& machine = scene.Get<Machine>("Chainsaw");
+    Machine& machine = scene.Get<Machine>("Chainsaw");
     tl::GameObject& boardingZone = *scene.Get<ChopMachineController>("Chainsaw").m_ChopMachineZone;
     PlayerController& player = scene.Player();
+};
+
+TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopensTheZone)
+{
+    Riding riding;
+    PlayerScene& scene = riding.scene;
+    Machine& machine = riding.machine;
+    tl::GameObject& boardingZone = riding.boardingZone;
+    PlayerController& player = riding.player;
     tl::Transform& transform = player.GetTransform();
-    player.SetPlayerInMachine(machine);
-    scene.World().RunFor(0.3);
 
     // A log where the character is set down: touched on the way, it is picked up.
     const Vector3 rest = machine.GetPlayerRestingPosition->GetPosition();
@@ -191,6 +204,27 @@ TEST(PlayerMachine, GettingOffTakesPointTwoSecondsThenHandsBackTheWalkAndReopens
     scene.Steer({-1.0f, 0.0f});
     scene.World().RunFor(0.5);
     EXPECT_LT(transform.GetPosition().x, rest.x - 0.5f);
+}
+
+TEST(PlayerMachine, AMachineWithoutARestingPositionIsALookupFailureAndThePlayerGetsOffWhereItIs)
+{
+    Riding riding;
+    PlayerScene& scene = riding.scene;
+    Machine& machine = riding.machine;
+    PlayerController& player = riding.player;
+    const Vector3 seat = player.GetTransform().GetPosition();
+
+    machine.GetPlayerRestingPosition = nullptr;
+    player.ResetPlayerInMachine(machine);
+    EXPECT_TRUE(scene.World().LogContains("GetPlayerRestingPosition is not set", tl::LogLevel::Error));
+    EXPECT_TRUE(player.CanMove);
+    EXPECT_FALSE(scene.Animator().GetBool("Sitting"));
+    EXPECT_EQ(player.GetTransform().GetParent(), nullptr);
+    // Where it sat, put down on the ground by its agent.
+    EXPECT_NEAR(player.GetTransform().GetPosition().x, seat.x, 1e-3f);
+    EXPECT_NEAR(player.GetTransform().GetPosition().z, seat.z, 1e-3f);
+    EXPECT_TRUE(scene.Agent().IsEnabled());
+    EXPECT_TRUE(riding.boardingZone.ActiveSelf());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "game/upgrades/CostFunctions.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -27,8 +26,10 @@ TEST(CostFunctions, ExponentialCostIsGrowthToTheLevelTimesTheBaseInSinglePrecisi
         SCOPED_TRACE(c.level);
         EXPECT_EQ(CostFunctions::ExponentialCost(c.base, c.level, c.growth), c.expected);
     }
-    // The power is taken in float, not in double and then rounded.
-    EXPECT_EQ(CostFunctions::ExponentialCost(1000, 13, 1.17f), std::pow(1.17f, 13.0f) * 1000.0f);
+    // The power is taken in float: 1.15^13 in double precision, times 1000 and then rounded, would
+    // be 6152.78613.
+    EXPECT_EQ(CostFunctions::ExponentialCost(1000, 13, 1.15f), 6152.78564f);
+    EXPECT_EQ(CostFunctions::ExponentialCost(1000, 7, 1.15f), 2660.01929f);
 }
 
 TEST(CostFunctions, LinearCostStartsAtTheBaseAtLevelOne)

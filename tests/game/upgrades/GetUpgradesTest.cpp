@@ -2,6 +2,7 @@
 
 #include "game/core/GameSDK.h"
 #include "game/upgrades/UpgradeManager.h"
+#include "platform/ui/Button.h"
 #include "tests/game/GameTest.h"
 
 namespace tg::test
@@ -166,10 +167,12 @@ TEST_F(GetUpgradesTest, EveryRaiseInvokesItsOwnEventOnceWithItsArgument)
     EXPECT_EQ(heard, (std::vector<std::string>{"player speed", "stack capacity", "power 3", "range 1",
                                                "wood growth", "helper unlock", "speed 3", "capacity 2"}));
 
-    // The two raises nothing in the game calls can be bound to a control by name.
+    // The two raises nothing in the game calls work from a control bound to them by name.
     heard.clear();
-    hub.Type().FindOperation("UpdateWoodGrowth")->call(hub);
-    hub.Type().FindOperation("UpdateHelperUnlock")->call(hub);
+    tl::Button& control = World().Create("Raise").AddComponent<tl::Button>();
+    control.AddBinding(hub, "UpdateWoodGrowth");
+    control.AddBinding(hub, "UpdateHelperUnlock");
+    ASSERT_TRUE(control.Click());
     EXPECT_EQ(heard, (std::vector<std::string>{"wood growth", "helper unlock"}));
 
     for (auto* e : {&hub.OnPlayerSpeedUpgradeEvent, &hub.OnWoodGrowthEvent})

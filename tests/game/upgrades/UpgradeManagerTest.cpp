@@ -1,5 +1,6 @@
 #include "game/upgrades/UpgradeManager.h"
 
+#include "game/core/CurrencyManager.h"
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/IUpgradePanel.h"
@@ -185,6 +186,29 @@ TEST_F(UpgradeManagerTest, AMissingConfigurationIsADataErrorNamingTheAssetAndThe
     EXPECT_TRUE(
         World().LogContains("asset \"upgrades\" has no configuration for AXE_POWER", LogLevel::Error));
     EXPECT_EQ(Level(Upgradable::AXE_POWER), 1); // level queries never fail after Init
+}
+
+TEST_F(UpgradeManagerTest, APurchasePaysTheWholeCoinPriceAndAMissingConfigurationAbortsIt)
+{
+    LaunchLevel();
+    CurrencyManager& wallet = *GameSDK::Instance->CurrencyManager();
+    Configure({Config(Upgradable::PLAYER_SPEED, GrowthFunction::Exponential, 100, 1.5f)});
+    wallet.SetCurrencyCount(Currencies::COINS, 500);
+
+    EXPECT_TRUE(Upgrades().PurchaseNextLevel(Upgradable::PLAYER_SPEED, wallet));
+    EXPECT_EQ(wallet.GetCurrencyCount(Currencies::COINS), 350);
+    EXPECT_TRUE(Upgrades().PurchaseNextLevel(Upgradable::PLAYER_SPEED, wallet));
+    EXPECT_EQ(wallet.GetCurrencyCount(Currencies::COINS), 125);
+    EXPECT_FALSE(Upgrades().PurchaseNextLevel(Upgradable::PLAYER_SPEED, wallet)) << "337 is not covered";
+    EXPECT_EQ(wallet.GetCurrencyCount(Currencies::COINS), 125);
+    EXPECT_EQ(Level(Upgradable::PLAYER_SPEED), 3);
+
+    EXPECT_EQ(Upgrades().GetCoinCostOfUpgradeFor(Upgradable::AXE_POWER), std::nullopt);
+    EXPECT_FALSE(Upgrades().PurchaseNextLevel(Upgradable::AXE_POWER, wallet));
+    EXPECT_EQ(wallet.GetCurrencyCount(Currencies::COINS), 125);
+    EXPECT_EQ(Level(Upgradable::AXE_POWER), 1);
+    EXPECT_FALSE(Save().KeyExists("AXE_POWER", SaveLocation::Cache));
+    EXPECT_TRUE(World().LogContains("asset \"inline\" has no configuration for AXE_POWER", LogLevel::Error));
 }
 
 TEST_F(UpgradeManagerTest, ADuplicateConfigurationStopsInitBeforeAnyLevelIsRestored)
