@@ -207,7 +207,7 @@ void ChopMachineController::MoveMachineLocalTo(int axis, float value)
 {
     tl::TweenHandle& move = m_TrackMoves[axis];
     if (move.IsActive() ? m_TrackMoveGoals[axis] == value
-                        : std::abs(m_MachineTransform->GetLocalPosition()[axis == 0 ? 0 : 1] - value) <=
+                        : std::abs(m_MachineTransform->GetLocalPosition()[axis] - value) <=
                               kPositionTolerance)
         return;
     move.Kill();

@@ -90,15 +90,25 @@ bool WoodScene::RunUntil(const std::function<bool()>& done, double seconds)
 
 bool WoodScene::WalkTo(const tl::Vector3& target, double seconds, float reach)
 {
+    return WalkUntil(target, seconds,
+                     [&]
+                     {
+                         tl::Vector3 gap = target - Player().GetTransform().GetPosition();
+                         gap.y = 0.0f;
+                         return gap.Magnitude() <= reach;
+                     });
+}
+
+bool WoodScene::WalkUntil(const tl::Vector3& target, double seconds, const std::function<bool()>& done)
+{
     m_World.TouchDown({540.0f, 400.0f});
     const bool arrived = RunUntil(
         [&]
         {
+            if (done())
+                return true;
             tl::Vector3 gap = target - Player().GetTransform().GetPosition();
             gap.y = 0.0f;
-            if (gap.Magnitude() <= reach)
-                return true;
-
             const tl::Vector3 way = gap.Normalized();
             m_World.SetJoystick({way.x, way.z});
             return false;
@@ -112,22 +122,8 @@ bool WoodScene::WalkTo(const tl::Vector3& target, double seconds, float reach)
 
 bool WoodScene::Board()
 {
-    const tl::Vector3 zone = Zone().GetTransform().GetPosition();
-    m_World.TouchDown({540.0f, 400.0f});
-    RunUntil(
-        [&]
-        {
-            if (Zone().m_IsChopping)
-                return true;
-            tl::Vector3 gap = zone - Player().GetTransform().GetPosition();
-            gap.y = 0.0f;
-            const tl::Vector3 way = gap.Normalized();
-            m_World.SetJoystick({way.x, way.z});
-            return false;
-        },
-        6.0);
-    m_World.SetJoystick({0.0f, 0.0f});
-    m_World.TouchUp({540.0f, 400.0f});
+    if (!WalkUntil(Zone().GetTransform().GetPosition(), 6.0, [&] { return Zone().m_IsChopping; }))
+        return false;
     // Risen: the zone object hides when the rise completes.
     return RunUntil([&] { return !Controller().m_ChopMachineZone->ActiveSelf(); }, 1.0);
 }

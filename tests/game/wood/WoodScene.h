@@ -52,6 +52,8 @@ public:
     /// Walks the player through the joystick (touch held) to `target`'s x and z; returns whether it
     /// got within `reach`.
     bool WalkTo(const tl::Vector3& target, double seconds = 6.0, float reach = 0.3f);
+    /// Walks toward `target` until `done` holds or `seconds` have passed.
+    bool WalkUntil(const tl::Vector3& target, double seconds, const std::function<bool()>& done);
     /// Walks into the boarding zone and waits until the machine has risen.
     bool Board();
     /// Holds the joystick at `deflection` (no touch) until `done` or `seconds`.
