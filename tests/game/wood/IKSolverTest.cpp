@@ -123,8 +123,8 @@ TEST(IKSolver, ATargetOrPoleOnAPivotLeavesThatTurnOutInsteadOfBreakingTheArm)
         Vector3 pole;
         Vector3 target;
     } cases[] = {
-        {{5.0f, 4.0f, 0.0f}, {0.0f, 4.0f, 0.0f}}, // the target on the elbow's pivot
-        {{0.0f, 0.0f, 0.0f}, {3.0f, 5.0f, 0.0f}}, // the pole on the root
+        {{0.0f, 10.0f, 0.0f}, {0.0f, 4.0f, 0.0f}}, // the pole pass puts the elbow on the target
+        {{0.0f, 0.0f, 0.0f}, {3.0f, 5.0f, 0.0f}},  // the pole on the root
     };
     for (const auto& c : cases)
     {
