@@ -21,6 +21,7 @@ namespace tl
 
 class Component;
 class Behaviour;
+class Collider;
 class GameObject;
 struct TypeInfo;
 
@@ -123,13 +124,17 @@ struct RecordInfo
     std::shared_ptr<void> (*make)() = nullptr;
 };
 
-/// Bit set of the per-frame hooks a behaviour type overrides: only those are visited each frame.
+/// Bit set of the per-frame and trigger hooks a behaviour type overrides: only those are called.
 enum HookMask : uint32_t
 {
     HOOK_NONE = 0,
     HOOK_UPDATE = 1u << 0,
     HOOK_LATE_UPDATE = 1u << 1,
     HOOK_FIXED_UPDATE = 1u << 2,
+    HOOK_TRIGGER_ENTER = 1u << 3,
+    HOOK_TRIGGER_STAY = 1u << 4,
+    HOOK_TRIGGER_EXIT = 1u << 5,
+    HOOK_TRIGGERS = HOOK_TRIGGER_ENTER | HOOK_TRIGGER_STAY | HOOK_TRIGGER_EXIT,
 };
 
 /// Everything the engine knows of one component type.
@@ -169,6 +174,8 @@ public:
     /// A registered type by name; null when none.
     const TypeInfo* Find(std::string_view name) const;
     const EnumInfo* FindEnum(std::string_view name) const;
+    /// A registered enumeration by its C++ type; null when none.
+    const EnumInfo* FindEnum(std::type_index type) const;
     /// A record type registered with RecordBuilder, by name; null when none.
     const RecordInfo* FindRecord(std::string_view name) const;
     std::vector<const TypeInfo*> Types() const;
@@ -210,6 +217,12 @@ uint32_t HooksOf()
             hooks |= HOOK_LATE_UPDATE;
         if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Behaviour::*)()>)
             hooks |= HOOK_FIXED_UPDATE;
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_ENTER;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_STAY;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_EXIT;
         return hooks;
     }
     else
@@ -259,6 +272,16 @@ const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string
         info.values.emplace_back(std::move(constant), static_cast<int64_t>(value));
     TypeRegistry::Instance().NameEnum(info);
     return info;
+}
+
+/// The name of an enumeration constant as registered ("WOOD_cHOP"); empty for a value that is none or
+/// an enumeration that is not registered. The one name table of an enum: no switch of its own.
+template <class E>
+std::string_view EnumName(E value)
+{
+    static_assert(std::is_enum_v<E>);
+    const EnumInfo* info = TypeRegistry::Instance().FindEnum(std::type_index(typeid(E)));
+    return info != nullptr ? info->NameOf(static_cast<int64_t>(value)) : std::string_view();
 }
 
 /// Registers the fields of a plain record type for data files and cloning.
@@ -330,6 +353,19 @@ public:
                                      }});
         return *this;
     }
+    /// Registers an enumeration the component's fields or records use, next to the component.
+    template <class E>
+    TypeBuilder& Enum(std::string name, std::vector<std::pair<std::string, E>> values)
+    {
+        RegisterEnum<E>(std::move(name), std::move(values));
+        return *this;
+    }
+    /// Registers a record type the component's fields use; the fields follow on the builder returned.
+    template <class R>
+    RecordBuilder<R> Record()
+    {
+        return RecordBuilder<R>();
+    }
     TypeBuilder& ExecutionOrder(int order)
     {
         m_Info.executionOrder = order;
@@ -343,12 +379,17 @@ private:
 
 #define TL_CONCAT_INNER(a, b) a##b
 #define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
-/// Registers component type T under its own name; the block that follows fills `type`.
+/// Registers component type T under its own name; the block that follows fills `type`. Write it in
+/// T's namespace, once per type (the block is a function of that namespace).
 #define TL_REGISTER(T)                                                                                       \
-    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                     \
+    void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                            \
     [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                        \
         (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                     \
-    static void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+    void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+
+/// Inside the class body: lets the class's TL_REGISTER block reach its private members, so that
+/// designer fields and named operations need not be public.
+#define TL_REFLECTED(T) friend void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type)
 
 } // namespace tl
 
