@@ -211,9 +211,7 @@ void ChopMachineController::FinishGettingOff()
 
 void ChopMachineController::ResumeTutorial()
 {
-    tl::GameServices* services = tl::GameServices::Current();
-    if (services == nullptr || services->preferences == nullptr ||
-        services->preferences->GetInt(kWoodPickTutKey, 0) != 0)
+    if (tl::Prefs().GetInt(kWoodPickTutKey, 0) != 0)
         return;
     OnboardingManager* onboarding = OnboardingManager::Instance.Get();
     if (onboarding == nullptr)
