@@ -1,8 +1,6 @@
 #include "tests/game/wood/WoodScene.h"
 
-#include "engine/bullet/BulletPhysics.h"
-#include "engine/detour/DetourNavigation.h"
-#include "engine/services/Services.h"
+#include "engine/world/GameWorld.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/core/GameObject.h"
@@ -18,18 +16,16 @@ namespace tg::test
 WoodScene::WoodScene(std::string_view yard)
 {
     tl::World& world = m_World.Get();
-    tl::InstallBulletPhysics(world);
-    tl::InstallDetourNavigation(world);
-    tl::ServiceOptions options;
-    options.durableWrites = false;
-    options.environment = [](const char*) { return std::optional<std::string>(); };
-    m_Services = &tl::InstallServices(world, tl::CreateServices(m_Data.Path(), options));
-    m_Services->analytics->Initialize();
+    const std::string why = tl::InstallGameWorld(world, tl::GameWorldOptions{});
+    EXPECT_TRUE(why.empty()) << why;
+    m_Services = &tl::GameServices::Of(world);
+    m_Services->analytics->Initialize(); // as the start-up scene does before any level
 
     const std::filesystem::path source(TIMBERLOOP_SOURCE_DIR);
-    auto& content = world.AddSystem<tl::ContentLibrary>(world, source / "content");
+    auto& content = world.AddSystem<tl::ContentLibrary>(world, source / "tests/game/wood/fixtures");
+    content.AddFallbackRoot(source / "content");
     tl::SceneLoadResult loaded =
-        content.LoadSceneFile(source / "tests/game/wood/fixtures/scenes" / (std::string(yard) + ".json"));
+        content.LoadSceneFile(std::filesystem::path("scenes") / (std::string(yard) + ".json"));
     for (const tl::DataError& error : loaded.errors)
         ADD_FAILURE() << error.ToString();
 }

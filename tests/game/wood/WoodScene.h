@@ -11,7 +11,6 @@
 #include "game/wood/WoodFinder.h"
 #include "game/wood/WoodPoint.h"
 #include "platform/services/GameServices.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -23,8 +22,8 @@ namespace tg::test
 /// A wood yard of tests/game/wood/fixtures/scenes (ChainsawYard, AxeYard, ScraperYard,
 /// BucketSawYard): the core services, a player south of a machine's boarding zone, the machine
 /// (the shipped template of its type, steered by the scene's joystick) and the shipped mountain
-/// placed in the machine's reach, on a 40 × 40 walkable ground, with physics, navigation and the
-/// real services on a scratch data folder. Loaded, no frame run yet.
+/// placed in the machine's reach, on a 40 × 40 walkable ground, in a world set up as the game's (on
+/// in-memory stores). Loaded, no frame run yet.
 class WoodScene
 {
 public:
@@ -65,7 +64,6 @@ public:
     bool Riding() { return Controller().m_IsMachineActive; }
 
 private:
-    tl::test::ScratchFolder m_Data;
     tl::test::TestWorld m_World;
     tl::GameServices* m_Services = nullptr;
 };
