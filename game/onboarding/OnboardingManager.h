@@ -46,14 +46,14 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    tl::Ref<tl::Transform> m_PlayerBodyTransform;
-    tl::Ref<tl::GameObject> m_OnboardingsPanel;
-    tl::Ref<tl::Transform> m_OnboardingArrow;
-    std::vector<tl::Ref<tl::GameObject>> m_OnboardingInteractions;
-    bool m_CanPoint = false;
-    tl::Ref<tl::Transform> m_ArrowTarget;
-    Payload m_CurrentOnboardingState;
-    tl::Ref<DBManager> m_DBManager;
+    tl::Ref<tl::Transform> m_PlayerBodyTransform; ///< The player's body, which the arrow follows.
+    tl::Ref<tl::GameObject> m_OnboardingsPanel;   ///< The tutorial's panel.
+    tl::Ref<tl::Transform> m_OnboardingArrow;     ///< The arrow object.
+    std::vector<tl::Ref<tl::GameObject>> m_OnboardingInteractions; ///< The steps in order.
+    bool m_CanPoint = false;                                       ///< The arrow points.
+    tl::Ref<tl::Transform> m_ArrowTarget;                          ///< The current step, or none.
+    Payload m_CurrentOnboardingState; ///< The progress, saved under ONBOARDING_STATE_KEY.
+    tl::Ref<DBManager> m_DBManager;   ///< The save store.
 
 private:
     tl::GameObject* CurrentStep() const;

@@ -27,12 +27,12 @@ public:
     void OnUpdate() override;
     void OnTriggerEnter(tl::Collider& other) override;
 
-    float m_RotSpeed = 0.0f;
-    float m_MoveSpeed = 0.0f;
-    tl::Ref<tl::ParticleSystem> m_HitVFX;
-    int m_HealthCount = 0;
-    int m_Damage = 0;
-    bool m_CanMove = false;
+    float m_RotSpeed = 0.0f;              ///< Spin, × 100 degrees per second.
+    float m_MoveSpeed = 0.0f;             ///< Flight, × 100 units per second.
+    tl::Ref<tl::ParticleSystem> m_HitVFX; ///< Played when the axe dies.
+    int m_HealthCount = 0;                ///< Set to 0 at a boundary, not read.
+    int m_Damage = 0;                     ///< Hits still to deal.
+    bool m_CanMove = false;               ///< Flying.
 
 private:
     void Die();

@@ -25,10 +25,10 @@ public:
 
     void OnCreate() override;
 
-    tl::Ref<Axe> m_AxeTemplate;
-    int m_PoolCount = 0;
-    tl::Ref<tl::Transform> m_PoolParent;
-    tl::ObjectPool<Axe> m_WoodPool;
+    tl::Ref<Axe> m_AxeTemplate;          ///< The axe copied into the pool.
+    int m_PoolCount = 0;                 ///< Axes made when the pool is created.
+    tl::Ref<tl::Transform> m_PoolParent; ///< Where the axes are made.
+    tl::ObjectPool<Axe> m_WoodPool;      ///< The axes, free while inactive.
 };
 
 } // namespace tg

@@ -79,58 +79,58 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    MachineType m_MachineType = MachineType::CHAINSAW;
-    tl::Ref<tl::GameObject> m_JoystickHoler;
-    tl::Ref<tl::VirtualJoystick> m_Joystick;
-    float m_MoveSpeed = 0.0f;
-    float m_SlowedDownSpeed = 0.0f;
-    tl::Ref<tl::Transform> m_MachineTransform;
-    tl::Ref<tl::Transform> m_Tracker;
-    tl::Ref<tl::Transform> m_MachineRestPos;
-    tl::Ref<tl::GameObject> m_ChoppingVCam;
-    tl::Ref<tl::GameObject> m_StopButton;
-    tl::Ref<MachineStopper> m_MachineStopper;
-    tl::Ref<tl::GameObject> m_ChopMachineZone;
-    tl::Ref<tl::Rope> m_Rope;
-    tl::Ref<tl::RopeCursor> m_Cursor;
-    float m_RopeLengthChanger = 0.0f;
-    tl::Ref<WoodFinder> m_WoodFinder;
-    bool m_UseHorizontalDirection = false;
-    bool m_UseNewControls = false;
-    bool m_UseIKMachine = false;
-    tl::Ref<tl::Transform> m_IKMachineTarget;
-    tl::Ref<tl::Transform> m_IKMachineTargetRestPos;
-    tl::Ref<tl::Transform> m_SawToRotate;
-    std::vector<tl::Ref<tl::GameObject>> m_IKMachineHolders;
-    std::vector<tl::Ref<tl::Transform>> m_IKMachinesToSelect;
-    std::vector<tl::Ref<tl::Transform>> m_SawsToSelect;
-    std::vector<tl::Ref<Machine>> m_MachinesToSelect;
-    tl::Ref<tl::Transform> m_ScraperMaxLimiter;
-    tl::Ref<tl::GameObject> m_ScraperArrowsHolder;
-    tl::Ref<tl::Transform> m_AxeSpawnPoint;
-    tl::Ref<Machine> m_Machine;
-    tl::Ref<AudioManager> m_AudioManager;
-    tl::Ref<PlayerController> m_Player;
-    bool m_IsMachineActive = false;
-    float m_CurrentSpeed = 0.0f;
-    float m_SpeedTarget = 0.0f;
-    tl::Vector3 m_MovementDirection;
-    tl::Vector3 m_JoystickInput;
+    MachineType m_MachineType = MachineType::CHAINSAW; ///< Which controls and upgrades apply.
+    tl::Ref<tl::GameObject> m_JoystickHoler;           ///< Declared, not used.
+    tl::Ref<tl::VirtualJoystick> m_Joystick;           ///< Steers the machine while ridden.
+    float m_MoveSpeed = 0.0f;                          ///< Units per second at full speed.
+    float m_SlowedDownSpeed = 0.0f;                    ///< Units per second while a saw cuts.
+    tl::Ref<tl::Transform> m_MachineTransform;         ///< The moving machine body.
+    tl::Ref<tl::Transform> m_Tracker;                  ///< Declared, not used.
+    tl::Ref<tl::Transform> m_MachineRestPos;           ///< Where the machine rests (its x and height).
+    tl::Ref<tl::GameObject> m_ChoppingVCam;            ///< The ride camera, shown while riding.
+    tl::Ref<tl::GameObject> m_StopButton;              ///< Not used by the live flow.
+    tl::Ref<MachineStopper> m_MachineStopper;          ///< Opened when boarding completes.
+    tl::Ref<tl::GameObject> m_ChopMachineZone;         ///< Carries the boarding zone.
+    tl::Ref<tl::Rope> m_Rope;                 ///< The rope the machine hangs from; its rest length is read.
+    tl::Ref<tl::RopeCursor> m_Cursor;         ///< Changes the rope's length.
+    float m_RopeLengthChanger = 0.0f;         ///< Rope length change per second of vertical move.
+    tl::Ref<WoodFinder> m_WoodFinder;         ///< Where this machine's mountains register loose wood.
+    bool m_UseHorizontalDirection = false;    ///< Declared, not used.
+    bool m_UseNewControls = false;            ///< The track control replaces the per-type controls.
+    bool m_UseIKMachine = false;              ///< Declared, not used.
+    tl::Ref<tl::Transform> m_IKMachineTarget; ///< What the bucket saw's arm reaches for.
+    tl::Ref<tl::Transform> m_IKMachineTargetRestPos;          ///< Where that target rests.
+    tl::Ref<tl::Transform> m_SawToRotate;                     ///< The bucket saw's spinning saw.
+    std::vector<tl::Ref<tl::GameObject>> m_IKMachineHolders;  ///< One holder per arm variant.
+    std::vector<tl::Ref<tl::Transform>> m_IKMachinesToSelect; ///< Each variant's target.
+    std::vector<tl::Ref<tl::Transform>> m_SawsToSelect;       ///< Each variant's spinning saw.
+    std::vector<tl::Ref<Machine>> m_MachinesToSelect;         ///< Each variant's body.
+    tl::Ref<tl::Transform> m_ScraperMaxLimiter;               ///< Marker at the scraper's right limit.
+    tl::Ref<tl::GameObject> m_ScraperArrowsHolder;            ///< Arrows shown while the scraper is ridden.
+    tl::Ref<tl::Transform> m_AxeSpawnPoint;                   ///< Where axes are launched.
+    tl::Ref<Machine> m_Machine;                               ///< The body in use.
+    tl::Ref<AudioManager> m_AudioManager;                     ///< Taken before the first frame.
+    tl::Ref<PlayerController> m_Player;                       ///< Taken before the first frame.
+    bool m_IsMachineActive = false;                           ///< Ridden.
+    float m_CurrentSpeed = 0.0f;                              ///< Units per second of this frame's moves.
+    float m_SpeedTarget = 0.0f;                               ///< The speed m_CurrentSpeed moves toward.
+    tl::Vector3 m_MovementDirection;                          ///< Declared, not used.
+    tl::Vector3 m_JoystickInput;                              ///< Last reading: x horizontal, y vertical.
     tl::TweenHandle m_MachineShakingTween;
-    bool CanMove = true;
+    bool CanMove = true; ///< The controls run (nothing clears it).
     inline static GotOnMachine GotOnMachineEvent;
     inline static GotOffMachine GotOffMachineEvent;
-    float m_ScraperXAxisLimit = 0.0f;
-    bool m_CanMoveScraper = true;
-    bool m_HasStartedControls = false;
-    tl::Ref<AxePool> m_Axepool;
-    float m_AxeThrowTimer = 0.0f;
-    int m_AxeDamage = 0;
-    bool m_CanMovingHorizontally = false;
-    bool m_CanMovingVertically = false;
-    tl::Vector2 m_BottomZone{2.0f, 8.0f};
-    tl::Vector2 m_TopZone{20.0f, 28.0f};
-    float m_XAxisLimit = 2.43f;
+    float m_ScraperXAxisLimit = 0.0f;     ///< The scraper's right limit in local x.
+    bool m_CanMoveScraper = true;         ///< No scrape stroke runs.
+    bool m_HasStartedControls = false;    ///< A touch has begun this ride.
+    tl::Ref<AxePool> m_Axepool;           ///< The scene's axe pool (axe thrower only).
+    float m_AxeThrowTimer = 0.0f;         ///< Seconds since the last throw.
+    int m_AxeDamage = 0;                  ///< Hits each launched axe deals.
+    bool m_CanMovingHorizontally = false; ///< Gate of the track control.
+    bool m_CanMovingVertically = false;   ///< Gate of the track control.
+    tl::Vector2 m_BottomZone{2.0f, 8.0f}; ///< Bottom band of the track: local heights (low, high).
+    tl::Vector2 m_TopZone{20.0f, 28.0f};  ///< Top band of the track: local heights (low, high).
+    float m_XAxisLimit = 2.43f;           ///< Declared; the track uses its shaft at 2.43.
 
 private:
     // The per-type controls and the track control (ChopMachineControls.cpp).

@@ -27,15 +27,15 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    tl::Ref<ChopMachineController> m_ChopMachineController;
-    tl::Ref<tl::Transform> m_ZoneUI;
-    float m_InteractionDelay = 0.5f;
-    bool m_IsChopping = false;
-    bool m_CanStopChoppingMachine = false;
-    tl::Vector3 m_InitialScale;
-    bool m_CameOffMachine = false;
-    bool m_IsPlayerAvailable = false;
-    float m_MachineTimer = 0.0f;
+    tl::Ref<ChopMachineController> m_ChopMachineController; ///< The machine boarded from here.
+    tl::Ref<tl::Transform> m_ZoneUI;                        ///< The zone's marker.
+    float m_InteractionDelay = 0.5f;                        ///< Seconds; declared, not used.
+    bool m_IsChopping = false;                              ///< From boarding until getting off.
+    bool m_CanStopChoppingMachine = false;                  ///< The player left while riding; not read.
+    tl::Vector3 m_InitialScale;                             ///< The marker's scale, recorded at start.
+    bool m_CameOffMachine = false;                          ///< The cool-down after getting off runs.
+    bool m_IsPlayerAvailable = false;                       ///< The player stands in the zone.
+    float m_MachineTimer = 0.0f;                            ///< Seconds of cool-down so far.
 
 private:
     void StartChopping();

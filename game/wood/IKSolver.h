@@ -25,10 +25,10 @@ public:
     {
         /// After initialisation, the bone's pivot.
         tl::Ref<tl::Transform> bone;
-        float length = 0.0f;
-        tl::Vector3 origPos;
-        tl::Vector3 origScale = tl::Vector3::One();
-        tl::Quaternion origRot;
+        float length = 0.0f;                        ///< World units from the pivot to the bone's far end.
+        tl::Vector3 origPos;                        ///< World position before the pivots.
+        tl::Vector3 origScale = tl::Vector3::One(); ///< Local scale before the pivots.
+        tl::Quaternion origRot;                     ///< World rotation before the pivots.
     };
 
     /// Inserts a pivot above every bone, its up axis along the bone, and measures the lengths.
@@ -43,13 +43,13 @@ public:
 
     /// From the saw end (0) to the root (last).
     std::vector<Bone> bones;
-    tl::Ref<tl::Transform> endPointOfLastBone;
-    tl::Ref<tl::Transform> poleTarget;
-    int iterations = 1;
-    bool enable = true;
-    bool needResetOption = false;
-    tl::Vector3 lastTargetPosition;
-    bool editorInitialized = false;
+    tl::Ref<tl::Transform> endPointOfLastBone; ///< The far end of bone 0 (the saw end).
+    tl::Ref<tl::Transform> poleTarget;         ///< The arm is pre-bent toward it.
+    int iterations = 1;                        ///< Reach and pull-back passes per solve.
+    bool enable = true;                        ///< Cleared by the reset.
+    bool needResetOption = false;              ///< Set by the initialisation, cleared by the reset.
+    tl::Vector3 lastTargetPosition;            ///< The target at the last solve.
+    bool editorInitialized = false;            ///< The pivots are in.
 
 private:
     void InsertPivot(Bone& entry, const tl::Vector3& from);

@@ -40,17 +40,18 @@ public:
 
     /// The seat the player is attached to while riding.
     tl::Ref<tl::Transform> GetPlayrParent;
-    tl::Ref<tl::Transform> GetPlayerPosition;
+    tl::Ref<tl::Transform> GetPlayerPosition; ///< Declared, not used.
     /// Where the player is set down after getting off.
     tl::Ref<tl::Transform> GetPlayerRestingPosition;
-    bool IsMachineActive = false;
-    tl::Ref<tl::ParticleSystem> m_ChoppingVFX;
-    tl::Ref<tl::Transform> m_ChainsawUpgradableModel;
-    float m_SizeIncrementDelta = 0.0f;
-    tl::Ref<tl::ParticleSystem> m_UpgradeVFX;
-    tl::Ref<ChopMachineController> m_ChopMacineController;
-    tl::Vector3 m_MachineInitialScale = tl::Vector3::One();
-    tl::Ref<GetUpgrades> m_GetUpgrades;
+    bool IsMachineActive = false;                          ///< Ridden: wood contact counts only then.
+    tl::Ref<tl::ParticleSystem> m_ChoppingVFX;             ///< Plays while the body cuts.
+    tl::Ref<tl::Transform> m_ChainsawUpgradableModel;      ///< The saw model the chainsaw range scales.
+    float m_SizeIncrementDelta = 0.0f;                     ///< Scale added per chainsaw range level.
+    tl::Ref<tl::ParticleSystem> m_UpgradeVFX;              ///< Played at an upgrade of this machine's type.
+    tl::Ref<ChopMachineController> m_ChopMacineController; ///< Runs the machine while the player rides it.
+    tl::Vector3 m_MachineInitialScale =
+        tl::Vector3::One();             ///< The chainsaw model's scale before range levels.
+    tl::Ref<GetUpgrades> m_GetUpgrades; ///< The upgrade events hub, listened to from the first frame.
 
 private:
     void OnMachineRangeUpgrade(MachineType type);

@@ -14,8 +14,8 @@ public:
     void OpenMachineStopperZone();
     void CloseMachineStopperZone();
 
-    tl::Ref<tl::GameObject> m_MachineStopperZone;
-    bool m_IsMachineActive = false;
+    tl::Ref<tl::GameObject> m_MachineStopperZone; ///< The get-off trigger, shown while ridden.
+    bool m_IsMachineActive = false;               ///< The stopper zone is open.
 };
 
 } // namespace tg

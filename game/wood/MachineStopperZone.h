@@ -17,8 +17,8 @@ public:
 
     void OnTriggerEnter(tl::Collider& other) override;
 
-    tl::Ref<MachineStopper> m_MachineStopper;
-    tl::Ref<ChopMachineZone> m_ChopMachineZone;
+    tl::Ref<MachineStopper> m_MachineStopper;   ///< Closed when the machine drives in.
+    tl::Ref<ChopMachineZone> m_ChopMachineZone; ///< The zone whose ride ends.
 };
 
 } // namespace tg

@@ -14,8 +14,8 @@ public:
     IMachine* GetConvertorMachine_Blue() const { return m_BlueConvertorMachine.Get(); }
     IMachine* GetConvertorMachine_Yellow() const { return m_YellowConvertorMachine.Get(); }
 
-    tl::Ref<IMachine> m_BlueConvertorMachine;
-    tl::Ref<IMachine> m_YellowConvertorMachine;
+    tl::Ref<IMachine> m_BlueConvertorMachine;   ///< Not read yet.
+    tl::Ref<IMachine> m_YellowConvertorMachine; ///< Not read yet.
 };
 
 } // namespace tg

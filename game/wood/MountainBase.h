@@ -53,29 +53,30 @@ public:
 
     void OnStart() override;
 
-    int m_MountainNumber = 0;
-    std::vector<tl::Ref<tl::Transform>> m_Placeholders;
-    tl::Ref<WoodPoint> m_WoodPointTemplate;
-    tl::Ref<tl::Transform> m_Parent;
-    tl::Vector2 m_ScaleRandomiser;
-    tl::Vector2 m_RotationRandomiser;
-    float m_StartingResetTime = 0.0f;
-    tl::Ref<ChopMachineController> m_ChopMachineController;
-    bool m_CanPlayHaptic = false;
-    float m_MaxWoodChopTime = 0.0f;
-    float m_WoodChopTimeDelta = 0.0f;
-    tl::Ref<MountainBase> m_ConnectedMountainBase;
-    tl::Ref<WoodPool> m_WoodPool;
-    std::vector<tl::Ref<WoodPoint>> m_AllWoodPoints;
-    tl::Ref<GetUpgrades> m_GetUpgrades;
-    UpgradeManager::Payload m_Payload;
-    int m_WoodChoppedCount = 0;
-    tl::Ref<DBManager> m_DBManager;
-    float m_CurrentWoodChopTime = 0.0f;
-    bool IsBackLayer = false;
-    tl::Ref<CineCamShaker> m_CineCamShaker;
-    OnWoodChoppedDelegate OnWoodChoppedEvent;
-    OnMountainClearedDelegate OnMountainClearedEvent;
+    int m_MountainNumber = 0; ///< The mountain's number; not used by the live flow.
+    std::vector<tl::Ref<tl::Transform>>
+        m_Placeholders;                     ///< One per point: its place and turn; the index is its id.
+    tl::Ref<WoodPoint> m_WoodPointTemplate; ///< Made at each placeholder.
+    tl::Ref<tl::Transform> m_Parent;        ///< Where the points are made.
+    tl::Vector2 m_ScaleRandomiser;          ///< Range of a point's size factor (min, max).
+    tl::Vector2 m_RotationRandomiser;       ///< Range of a point's roll in degrees (min, max).
+    float m_StartingResetTime = 0.0f;       ///< Seconds; base of the points' reset time.
+    tl::Ref<ChopMachineController> m_ChopMachineController; ///< The machine that works this mountain.
+    bool m_CanPlayHaptic = false;                           ///< Handed to every point.
+    float m_MaxWoodChopTime = 0.0f;                         ///< Seconds of sawing before upgrades.
+    float m_WoodChopTimeDelta = 0.0f;                       ///< Seconds taken off per machine-power level.
+    tl::Ref<MountainBase> m_ConnectedMountainBase;          ///< Declared, not used by the live flow.
+    tl::Ref<WoodPool> m_WoodPool;                           ///< Supplies the thrown logs.
+    std::vector<tl::Ref<WoodPoint>> m_AllWoodPoints;        ///< The points in id order.
+    tl::Ref<GetUpgrades> m_GetUpgrades;               ///< The upgrade events hub, listened to from OnAwake.
+    UpgradeManager::Payload m_Payload;                ///< Declared, not used by the live flow.
+    int m_WoodChoppedCount = 0;                       ///< Chops since the scene started; regrowth keeps it.
+    tl::Ref<DBManager> m_DBManager;                   ///< The save store; not used further.
+    float m_CurrentWoodChopTime = 0.0f;               ///< Seconds a saw must stay on a point.
+    bool IsBackLayer = false;                         ///< Declared, not used.
+    tl::Ref<CineCamShaker> m_CineCamShaker;           ///< Shaken once at every chop.
+    OnWoodChoppedDelegate OnWoodChoppedEvent;         ///< Raised at every chop of a point of this mountain.
+    OnMountainClearedDelegate OnMountainClearedEvent; ///< For listeners; never raised here.
 
 private:
     void CreateWoodPoints();

@@ -31,19 +31,19 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    tl::Ref<MountainBase> m_MountainBase;
-    tl::Ref<tl::GameObject> m_Rain;
-    tl::Ref<tl::GameObject> m_RainCam;
+    tl::Ref<MountainBase> m_MountainBase; ///< The mountain this system starts and rains on.
+    tl::Ref<tl::GameObject> m_Rain;       ///< Shown only during the rain.
+    tl::Ref<tl::GameObject> m_RainCam;    ///< Declared, not used.
     /// The name of the sky material in the world's library.
     std::string m_SkyboxMat = "Sky";
-    tl::Color m_NormalWeatherColor;
-    tl::Color m_RainyWeatherColor;
-    tl::Color m_CurrentColor;
-    tl::Color m_SelectedColor;
-    tl::Ref<PlayerController> m_PlayerController;
-    tl::Ref<MountainBase> m_ChoppedBase;
-    bool m_HasBaseSet = false;
-    bool m_ChangeColor = false;
+    tl::Color m_NormalWeatherColor;               ///< Sky tint in fair weather.
+    tl::Color m_RainyWeatherColor;                ///< Sky tint during the rain.
+    tl::Color m_CurrentColor;                     ///< The tint last written.
+    tl::Color m_SelectedColor;                    ///< The tint being approached.
+    tl::Ref<PlayerController> m_PlayerController; ///< Taken at start, not used further.
+    tl::Ref<MountainBase> m_ChoppedBase;          ///< Declared, not used.
+    bool m_HasBaseSet = false;                    ///< Wood was cut since the last rain began.
+    bool m_ChangeColor = false;                   ///< The tint moves toward its target.
 
 private:
     void OnWoodChopped();

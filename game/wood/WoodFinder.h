@@ -34,7 +34,8 @@ public:
 
     void OnStart() override;
 
-    std::vector<tl::Ref<IStackableItem>> m_AvailableItems;
+    std::vector<tl::Ref<IStackableItem>>
+        m_AvailableItems; ///< Loose logs that can be fetched, in the order registered.
 
 private:
     tl::Routine RegisterAfterFall(tl::Ref<IStackableItem> item);

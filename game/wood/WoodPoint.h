@@ -58,35 +58,36 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    float m_WoodChopForce = 0.0f;
-    tl::Ref<tl::BoxCollider> m_BoxCollider;
-    tl::Ref<tl::GameObject> m_SingleModel;
-    tl::Ref<tl::Transform> m_ChoppedDynamicModelPlaceholder;
-    tl::Ref<tl::GameObject> m_ChoppedStaticModel;
-    tl::Ref<tl::ParticleSystem> m_ChoppedVFX;
-    tl::Ref<tl::Text> m_TimerText;
-    tl::Ref<tl::GameObject> m_MeterHolder;
-    tl::Ref<tl::SpriteRenderer> m_FillImage;
-    float m_TimeRequiredToChop = 0.5f;
-    int m_Health = kFullHealth;
-    bool m_CanPlayHaptic = false;
-    bool m_IsActive = false;
-    float m_ScaleFactor = 0.3f;
-    float m_RotationFactor = 0.0f;
-    float m_ResetTime = 0.0f;
-    tl::Ref<WoodPool> m_WoodPool;
-    tl::Ref<HapticManager> m_HapticManager;
-    tl::Ref<AudioManager> m_AudioManager;
-    tl::Ref<WoodFinder> m_WoodFinder;
-    tl::Ref<ChopMachineController> m_ChopMachine;
-    tl::Ref<MountainBase> m_MountainBase;
-    int m_ID = 0;
-    bool IsWoodAvailable = false;
-    float m_Timer = 0.0f;
-    float m_RadialFillCounter = 0.0f;
-    bool m_IsChopping = false;
-    float m_ChopTimer = 0.0f;
-    float m_HapticTimer = 0.0f;
+    float m_WoodChopForce = 0.0f;           ///< Impulse given to the thrown log.
+    tl::Ref<tl::BoxCollider> m_BoxCollider; ///< The point's collider; off while chopped.
+    tl::Ref<tl::GameObject> m_SingleModel;  ///< The grown log or tree.
+    tl::Ref<tl::Transform>
+        m_ChoppedDynamicModelPlaceholder;         ///< Where the thrown log starts, placed and turned.
+    tl::Ref<tl::GameObject> m_ChoppedStaticModel; ///< The stump shown while chopped.
+    tl::Ref<tl::ParticleSystem> m_ChoppedVFX;     ///< Chips played at the chop.
+    tl::Ref<tl::Text> m_TimerText;                ///< Regrowth countdown label; not shown by the live flow.
+    tl::Ref<tl::GameObject> m_MeterHolder;        ///< Holds the countdown; hidden at regrowth.
+    tl::Ref<tl::SpriteRenderer> m_FillImage;      ///< Declared, not used.
+    float m_TimeRequiredToChop = 0.5f; ///< Seconds; declared, not used (the mountain's chop time governs).
+    int m_Health = kFullHealth;        ///< Axe hits still taken before the cut.
+    bool m_CanPlayHaptic = false;      ///< Pulse while sawn; copied from the mountain.
+    bool m_IsActive = false;           ///< Grown: from creation or regrowth until the cut.
+    float m_ScaleFactor = 0.3f;        ///< Size factor of the models.
+    float m_RotationFactor = 0.0f;     ///< Degrees of roll of the models.
+    float m_ResetTime = 0.0f;          ///< Seconds; the per-point reset time, not read by the rain.
+    tl::Ref<WoodPool> m_WoodPool;      ///< The mountain's pool of logs.
+    tl::Ref<HapticManager> m_HapticManager;       ///< Taken before the first frame.
+    tl::Ref<AudioManager> m_AudioManager;         ///< Taken before the first frame.
+    tl::Ref<WoodFinder> m_WoodFinder;             ///< Where thrown logs are registered: the machine's finder.
+    tl::Ref<ChopMachineController> m_ChopMachine; ///< The mountain's machine, told at the cut.
+    tl::Ref<MountainBase> m_MountainBase;         ///< The point's mountain.
+    int m_ID = 0;                                 ///< Index of the point's placeholder.
+    bool IsWoodAvailable = false;                 ///< The point can be cut.
+    float m_Timer = 0.0f;                         ///< Countdown value; not run by the live flow.
+    float m_RadialFillCounter = 0.0f;             ///< Not used by the live flow.
+    bool m_IsChopping = false;                    ///< A saw touches the point.
+    float m_ChopTimer = 0.0f;                     ///< Seconds of sawing toward the cut.
+    float m_HapticTimer = 0.0f;                   ///< Seconds since the last pulse.
 
 private:
     void ThrowWood();

@@ -22,10 +22,10 @@ public:
 
     void OnCreate() override;
 
-    tl::Ref<Wood> m_WoodTemplate;
-    int m_PoolCount = 0;
-    tl::Ref<tl::Transform> m_PoolParent;
-    tl::ObjectPool<Wood> m_WoodPool;
+    tl::Ref<Wood> m_WoodTemplate;        ///< The log copied into the pool.
+    int m_PoolCount = 0;                 ///< Logs made when the pool is created.
+    tl::Ref<tl::Transform> m_PoolParent; ///< Where the logs are made.
+    tl::ObjectPool<Wood> m_WoodPool;     ///< The logs, free while inactive.
 };
 
 } // namespace tg

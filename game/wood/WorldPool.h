@@ -18,7 +18,7 @@ public:
 
     void OnCreate() override;
 
-    tl::Ref<ShapesPool> m_ShapesPool;
+    tl::Ref<ShapesPool> m_ShapesPool; ///< Read once by the conversion machines.
 };
 
 } // namespace tg
