@@ -6,6 +6,8 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameSDK.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Text.h"
 
@@ -80,12 +82,27 @@ BaseMapBlock& MapBlockTest::Block(const char* name)
     return *Object(name).GetComponent<BaseMapBlock>();
 }
 
+namespace
+{
+
+tl::GameObject* FindInactiveToo(tl::Transform& transform, std::string_view name)
+{
+    if (transform.GetGameObject().GetName() == name)
+        return &transform.GetGameObject();
+    for (int i = 0; i < transform.GetChildCount(); ++i)
+        if (tl::GameObject* found = FindInactiveToo(*transform.GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 tl::GameObject& MapBlockTest::Object(const char* name)
 {
-    tl::GameObject* object = World()->Find(name);
-    if (object == nullptr)
-        throw std::runtime_error(std::string("no object named ") + name);
-    return *object;
+    for (tl::GameObject* root : World()->RootObjectsOf(World()->GetActiveScene()))
+        if (tl::GameObject* found = FindInactiveToo(root->GetTransform(), name))
+            return *found;
+    throw std::runtime_error(std::string("no object named ") + name);
 }
 
 RecordingPurchaseTutorial& MapBlockTest::Tutorial()
@@ -132,7 +149,8 @@ std::vector<std::string> MapBlockTest::AnalyticsNames()
 {
     std::vector<std::string> names;
     for (const tl::AnalyticsLogEntry& entry : tl::ReadAnalyticsFile(m_Data / tl::DataFiles::Analytics))
-        names.push_back(entry.event.name);
+        if (entry.event.name.starts_with("Zone_"))
+            names.push_back(entry.event.name);
     return names;
 }
 

@@ -55,6 +55,7 @@ protected:
     std::vector<int> StandAndPay(BaseMapBlock& block, int maxFrames = 200);
     /// A plain navigation agent standing at `position`, placed on the surface.
     tl::NavMeshAgent& Agent(tl::Vector3 position);
+    /// The names of the zone events in the analytics file, oldest first.
     std::vector<std::string> AnalyticsNames();
 };
 
