@@ -116,5 +116,32 @@ TEST_F(MapBlockTest, TheDebugControlUnlocksEveryBlockInOrder)
     EXPECT_EQ(Prefs().GetInt(MapManager::UNLOCKED_FARMS_COUNT_KEY, 0), 2);
 }
 
+// End to end, through the input only: the joystick walks the player into the farm's trigger, where
+// it pays while it walks through; the land bought, it walks on onto it.
+TEST_F(MapBlockTest, ThePlayerWalksOntoTheUnlockZoneWithTheJoystickAndPaysTheBlock)
+{
+    World().Step();
+    SetBalance(150);
+    World().TouchDown({540.0f, 400.0f});
+    World().SetJoystick({0.0f, 1.0f});
+    World().RunFor(1.0);
+    const tl::Transform& player = Object("Player").GetTransform();
+    EXPECT_GT(player.GetPosition().z, 5.0f) << "in the trigger";
+    EXPECT_LT(player.GetPosition().z, 10.0f) << "still on the first ground";
+    EXPECT_EQ(Balance(), 150) << "not before the start delay";
+
+    World().RunFor(1.0);
+    EXPECT_TRUE(Farm().HasBeenUnlocked());
+    EXPECT_EQ(Balance(), 50);
+    EXPECT_EQ(OnDisk().preferences->GetInt("FarmMap", 0), 1);
+    EXPECT_FALSE(Object("Farm Trigger").ActiveSelf());
+
+    World().RunFor(1.5);
+    EXPECT_GT(player.GetPosition().z, 12.0f) << "walked on onto the bought land";
+    EXPECT_LT(player.GetPosition().z, 20.0f);
+    World().SetJoystick({0.0f, 0.0f});
+    World().TouchUp({540.0f, 400.0f});
+}
+
 } // namespace
 } // namespace tg::test
