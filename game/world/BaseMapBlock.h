@@ -41,15 +41,15 @@ public:
     tl::Transform* GetUnlockUIHolder() const;
     bool HasBeenUnlocked() const { return m_HasBeenUnlocked; }
 
-    std::string m_UniqueId;                         ///< Unique across the game; the key of the saved state.
-    tl::Ref<tl::GameObject> m_DisplayParent;        ///< The block's content; shown once unlocked.
-    tl::Ref<tl::GameObject> m_SurfaceCollider;      ///< The walkable ground; activated once unlocked.
+    std::string m_UniqueId;                    ///< Unique across the game; the key of the saved state.
+    tl::Ref<tl::GameObject> m_DisplayParent;   ///< The block's content; shown once unlocked.
+    tl::Ref<tl::GameObject> m_SurfaceCollider; ///< The walkable ground; activated once unlocked.
     std::vector<tl::Ref<tl::Transform>> m_TweenDisplayObject; ///< Pop in when the block is bought.
-    tl::Ref<tl::Transform> m_PlaceholderCanvas;     ///< Stands in the block's place while locked.
-    tl::Ref<UnlockMapBlockSystem> m_UnlockSystem;   ///< The payment of this block.
-    bool m_IsAvailableForUnlock = false;            ///< Returned by IsAvailableToUnlock.
-    tl::Ref<tl::GameObject> m_UnlockTrigger;        ///< The trigger area with its price; shown when ready.
-    tl::Ref<tl::GameObject> m_UnlockHintImage;      ///< Set in the scene; not used.
+    tl::Ref<tl::Transform> m_PlaceholderCanvas;               ///< Stands in the block's place while locked.
+    tl::Ref<UnlockMapBlockSystem> m_UnlockSystem;             ///< The payment of this block.
+    bool m_IsAvailableForUnlock = false;                      ///< Returned by IsAvailableToUnlock.
+    tl::Ref<tl::GameObject> m_UnlockTrigger;   ///< The trigger area with its price; shown when ready.
+    tl::Ref<tl::GameObject> m_UnlockHintImage; ///< Set in the scene; not used.
     std::vector<tl::Ref<IMapBlock>> m_ConnectedMapBlocks; ///< Become ready once this one is unlocked.
 
 private:

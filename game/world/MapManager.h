@@ -50,7 +50,7 @@ public:
     void OnStart() override;
 
     tl::Ref<tl::NavMeshSurface> m_MainNavigationSurface; ///< Where customers and helpers walk.
-    std::vector<tl::Ref<IMapBlock>> m_MapBlocks;          ///< Every block of the scene, in order.
+    std::vector<tl::Ref<IMapBlock>> m_MapBlocks;         ///< Every block of the scene, in order.
     /// The purchase tutorial, told by name when the plank machine's block is bought.
     tl::Ref<tl::Behaviour> m_PurchaseTutorialsNew;
     tl::Ref<DBManager> m_DBManager; ///< Declared by the design; not used.

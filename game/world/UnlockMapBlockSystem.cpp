@@ -34,7 +34,8 @@ void UnlockMapBlockSystem::OnStart()
 
 void UnlockMapBlockSystem::StartCoinReduction()
 {
-    if (!m_BaseMap || !m_CurrencyManager || !m_Payment.Begin(m_CurrencyManager->GetCurrencyCount(Currencies::COINS)))
+    if (!m_BaseMap || !m_CurrencyManager ||
+        !m_Payment.Begin(m_CurrencyManager->GetCurrencyCount(Currencies::COINS)))
         return;
     m_UnlockDisplay.Swell(tl::Ease::InOutSine);
     m_InteractionTime = tl::Time::GameTime();

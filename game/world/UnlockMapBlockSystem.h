@@ -42,11 +42,11 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    tl::Ref<BaseMapBlock> m_BaseMap;            ///< The block being paid for.
-    int32_t m_BaseCost = 100;                   ///< Coins: the full price.
-    tl::Ref<tl::Text> m_CostText;               ///< Shows the remaining price.
-    float m_InteractionStartDelay = 0.5f;       ///< Seconds of standing before coins flow.
-    int32_t m_CoinReductionStepCount = 20;      ///< Steps a price is split into; 0 counts as 1.
+    tl::Ref<BaseMapBlock> m_BaseMap;               ///< The block being paid for.
+    int32_t m_BaseCost = 100;                      ///< Coins: the full price.
+    tl::Ref<tl::Text> m_CostText;                  ///< Shows the remaining price.
+    float m_InteractionStartDelay = 0.5f;          ///< Seconds of standing before coins flow.
+    int32_t m_CoinReductionStepCount = 20;         ///< Steps a price is split into; 0 counts as 1.
     tl::Ref<tl::GameObject> m_NotEnoughCoinsPanel; ///< Set in the scene; not used.
 
 private:

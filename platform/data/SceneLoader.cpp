@@ -248,7 +248,8 @@ public:
             {
                 if (!field->unique || field->type->kind != FieldKind::String)
                     continue;
-                const auto& value = *static_cast<const std::string*>(field->address(static_cast<void*>(component)));
+                const auto& value =
+                    *static_cast<const std::string*>(field->address(static_cast<void*>(component)));
                 DataPath at = pending.at.Child(field->name);
                 at.field = component->Type().name + "." + field->name;
                 auto [it, inserted] = seen.emplace(std::pair{field, value}, at);

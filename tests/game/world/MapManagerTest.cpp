@@ -102,7 +102,8 @@ TEST_F(MapBlockTest, AnAgentWalksOntoABlockBoughtDuringPlay)
     ASSERT_TRUE(helper.SetDestination({3, 0, 15}));
     World().RunFor(6.0);
     EXPECT_TRUE(helper.HasArrived());
-    EXPECT_NEAR(helper.GetTransform().GetPosition().z, 15.0f, 0.3f) << "the surface took in the new land at once";
+    EXPECT_NEAR(helper.GetTransform().GetPosition().z, 15.0f, 0.3f)
+        << "the surface took in the new land at once";
 }
 
 TEST_F(MapBlockTest, TheDebugControlUnlocksEveryBlockInOrder)

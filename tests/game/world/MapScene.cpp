@@ -18,7 +18,8 @@ namespace tg::test
 
 TL_REGISTER(RecordingPurchaseTutorial)
 {
-    type.Base<tl::Behaviour>().Operation("OnPlankMacineUnlocked", &RecordingPurchaseTutorial::OnPlankMacineUnlocked);
+    type.Base<tl::Behaviour>().Operation("OnPlankMacineUnlocked",
+                                         &RecordingPurchaseTutorial::OnPlankMacineUnlocked);
 }
 
 namespace
@@ -68,7 +69,8 @@ void MapBlockTest::Open(const std::vector<std::string>& blockOrder)
     {"id": "player", "template": "Player", "components": [{"type": "MovementHandler", "fields": {"m_Joystick": "@joystick"}}]},
     {"id": "tutorial", "name": "Tutorial", "components": [{"type": "RecordingPurchaseTutorial"}]},)" +
                               BlockJson("farm", "Farm", "Farm", 15, true, "\"@plank\"") +
-                              BlockJson("plank", "Plank Machine", "ConvertorMachine_Plank", 25, false, "") + R"(
+                              BlockJson("plank", "Plank Machine", "ConvertorMachine_Plank", 25, false, "") +
+                              R"(
     {"id": "map", "name": "Map", "components": [{"type": "MapManager", "fields": {
       "m_MainNavigationSurface": "@navigation", "m_PurchaseTutorialsNew": "@tutorial", "m_MapBlocks": [)" +
                               blocks + R"(]}}]}

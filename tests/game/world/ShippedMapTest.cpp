@@ -42,7 +42,8 @@ TEST_F(ShippedMapTest, TheFirstLevelsManagerListsEveryBlockAndSomeAreReadyOnAFre
         EXPECT_NE(listed, manager->m_MapBlocks.end()) << block->UniqueId();
         ASSERT_TRUE(block->m_UnlockTrigger) << block->UniqueId();
         ASSERT_TRUE(block->m_UnlockSystem) << block->UniqueId();
-        EXPECT_FALSE(block->m_SurfaceCollider->ActiveSelf()) << block->UniqueId() << ": locked land is no ground";
+        EXPECT_FALSE(block->m_SurfaceCollider->ActiveSelf())
+            << block->UniqueId() << ": locked land is no ground";
         ready += block->m_UnlockTrigger->ActiveSelf() ? 1 : 0;
     }
     EXPECT_GE(ready, 1);

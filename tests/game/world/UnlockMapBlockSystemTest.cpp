@@ -2,6 +2,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/Preferences.h"
 #include "tests/game/world/MapScene.h"
+#include "tests/support/Repeat.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,12 +16,7 @@ namespace
 // At 60 frames a second the half-second delay is 30 frames: the 31st pays first.
 constexpr int kDelayFrames = 30;
 
-std::vector<int> Repeat(int value, int times, std::vector<int> then = {})
-{
-    std::vector<int> out(static_cast<size_t>(times), value);
-    out.insert(out.end(), then.begin(), then.end());
-    return out;
-}
+using tl::test::Repeat;
 
 std::vector<int> AfterTheDelay(std::vector<int> paid)
 {
