@@ -50,6 +50,16 @@ TEST_F(ShippedMapTest, TheFirstLevelsManagerListsEveryBlockAndSomeAreReadyOnAFre
     EXPECT_FALSE(World().LogContains("", tl::LogLevel::Error));
 }
 
+// The levels come round again in one run: the same file's block ids are no duplicates of themselves.
+TEST_F(ShippedMapTest, TheFirstLevelLoadsAgainInTheSameRun)
+{
+    LoadLevel(2);
+    LoadLevel(1);
+    EXPECT_EQ(ActiveSceneName(), "Level1");
+    EXPECT_GE(World()->FindObjectsOfType<BaseMapBlock>(true).size(), 2u);
+    EXPECT_FALSE(World().LogContains("is also the m_UniqueId", tl::LogLevel::Error));
+}
+
 TEST_F(ShippedMapTest, WalkingNorthWithCoinsBuysTheFarmAndWalksOntoIt)
 {
     World().Step();
