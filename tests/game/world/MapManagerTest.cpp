@@ -106,7 +106,7 @@ TEST_F(MapBlockTest, AnAgentWalksOntoABlockBoughtDuringPlay)
         << "the surface took in the new land at once";
 }
 
-TEST_F(MapBlockTest, TheDebugControlUnlocksEveryBlockInOrder)
+TEST_F(MapBlockTest, TheDebugControlUnlocksEveryBlockAndRecordsEach)
 {
     World().Step();
     Object("Map").GetComponent<MapManager>()->DebugUnlockAllSurface();
