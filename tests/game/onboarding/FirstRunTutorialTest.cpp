@@ -20,7 +20,7 @@ class FirstRunTutorialTest : public GameTest
 protected:
     void SetUp() override
     {
-        Launch({.content = ShippedContentFolder()});
+        Launch({.debugKeys = true, .content = ShippedContentFolder()});
         Services().analytics->Initialize();
         LoadLevel(1);
         World().Step();
@@ -72,6 +72,12 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
     EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
     for (const Ref<GameObject>& step : Manager().m_OnboardingInteractions)
         EXPECT_FALSE(step->ActiveSelf()) << step->GetName();
+
+    EXPECT_EQ(World()->Find("Machine Upgrade Pointer"), nullptr);
+    World().PressKey("C"); // the debug key's 100 coins pay for the machine's range
+    World().RunFor(0.3);
+    EXPECT_NE(World()->Find("Machine Upgrade Pointer"), nullptr)
+        << "the machine lesson points at its upgrade";
 
     World().TouchUp(TouchPoint);
     Restart({.content = ShippedContentFolder()});
