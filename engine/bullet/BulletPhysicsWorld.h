@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bullet/BulletDynamicsWorld.h"
 #include "engine/bullet/BulletPairAlgorithms.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -153,6 +154,13 @@ struct TriggerMessage
     Heard heard;
 };
 
+/// A stay to send: the pair, found again by its key if some pair ended since it was noted.
+struct Stay
+{
+    PairKey key;
+    Pair* pair;
+};
+
 } // namespace bullet
 
 /// The physics world on Bullet: rigid bodies with plain or compound shapes, trigger volumes as collision
@@ -226,6 +234,7 @@ private:
     bullet::TriggerMessage MessageFor(bullet::TriggerEvent event, const bullet::PairKey& key,
                                       const bullet::Pair& pair) const;
     void Send(const bullet::TriggerMessage& message);
+    void SendStays();
     bullet::Pair* FindPair(const bullet::PairKey& key);
 
     // Queries (BulletQueries.cpp).
@@ -239,7 +248,7 @@ private:
     bullet::PairAlgorithms m_PairAlgorithms;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_Dynamics;
+    std::unique_ptr<bullet::DynamicsWorld> m_Dynamics;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     btEmptyShape m_EmptyShape;
 
@@ -254,7 +263,7 @@ private:
     uint64_t m_NextPairSerial = 0;
     uint64_t m_PairsEnded = 0; ///< Pairs ended while messages go out (a handler took a collider out).
     std::vector<bullet::TriggerMessage> m_Enters;
-    std::vector<bullet::TriggerMessage> m_Stays;
+    std::vector<bullet::Stay> m_Stays;
     std::vector<bullet::TriggerMessage> m_Exits;
 
     double m_SinceStep = 0.0; ///< Game time past the last fixed step, as the clock counts it.

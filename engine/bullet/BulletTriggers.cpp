@@ -113,7 +113,7 @@ void BulletPhysicsWorld::UpdateTriggers()
     ++m_Step;
     // Kept from step to step so that their storage is reused; nothing below runs this again.
     std::vector<TriggerMessage>& enters = m_Enters;
-    std::vector<TriggerMessage>& stays = m_Stays;
+    std::vector<bullet::Stay>& stays = m_Stays;
     std::vector<TriggerMessage>& exits = m_Exits;
     enters.clear();
     stays.clear();
@@ -159,7 +159,7 @@ void BulletPhysicsWorld::UpdateTriggers()
             else if (pair.step != m_Step)
             {
                 pair.step = m_Step;
-                stays.push_back(MessageFor(TriggerEvent::Stay, key, pair));
+                stays.push_back({key, &pair});
             }
         }
     }
@@ -181,8 +181,7 @@ void BulletPhysicsWorld::UpdateTriggers()
         Send(message);
     for (const TriggerMessage& message : enters)
         Send(message);
-    for (const TriggerMessage& message : stays)
-        Send(message);
+    SendStays();
     // Let go of the colliders and objects the messages held.
     enters.clear();
     stays.clear();
@@ -268,6 +267,43 @@ void BulletPhysicsWorld::Send(const TriggerMessage& message)
     {
         pair->entering = nullptr;
         pair->entered = true;
+    }
+}
+
+// A stay needs no message of its own: its pair holds both colliders while it lasts, and the objects
+// it goes to are those of the colliders and bodies as they are when it is sent.
+void BulletPhysicsWorld::SendStays()
+{
+    const uint64_t noted = m_PairsEnded;
+    // Index, not iterator: a handler may end pairs, never add stays.
+    for (size_t i = 0; i < m_Stays.size(); ++i)
+    {
+        const bullet::Stay& stay = m_Stays[i];
+        Pair* pair = m_PairsEnded == noted ? stay.pair : FindPair(stay.key);
+        if (pair == nullptr)
+            continue;
+        uint64_t ended = m_PairsEnded;
+        auto lasts = [&]
+        {
+            if (ended != m_PairsEnded)
+            {
+                pair = FindPair(stay.key);
+                ended = m_PairsEnded;
+            }
+            return pair != nullptr;
+        };
+        auto none = [](Behaviour&) {};
+        // Each side's entry lives while the pair does: read them before a handler can end it.
+        Collider& a = *pair->a->collider;
+        Collider& b = *pair->b->collider;
+        const Ref<GameObject> carrierA = CarrierOf(*pair->a);
+        const Ref<GameObject> carrierB = CarrierOf(*pair->b);
+        Deliver(TriggerEvent::Stay, a.GetGameObject(), b, lasts, none);
+        if (GameObject* carrier = carrierA.Get())
+            Deliver(TriggerEvent::Stay, *carrier, b, lasts, none);
+        Deliver(TriggerEvent::Stay, b.GetGameObject(), a, lasts, none);
+        if (GameObject* carrier = carrierB.Get())
+            Deliver(TriggerEvent::Stay, *carrier, a, lasts, none);
     }
 }
 
