@@ -205,6 +205,8 @@ void BulletPhysicsWorld::AddCollider(Collider& collider)
     auto owned = std::make_unique<ColliderEntry>();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
+    entry.gameObject = &collider.GetGameObject();
+    entry.transform = &collider.GetTransform();
     entry.serial = ++m_NextSerial;
     entry.index = m_Colliders.size();
     m_Colliders.push_back(std::move(owned));
@@ -562,16 +564,16 @@ void BulletPhysicsWorld::SyncBodies()
     for (auto& owned : m_Bodies)
     {
         BodyEntry& entry = *owned;
-        const Transform& transform = entry.rigidbody->GetTransform();
+        const Transform& transform = *entry.transform;
 
         bool relayered = false;
         bool partMoved = false;
         for (ColliderEntry* solid : entry.solids)
         {
-            const int layer = solid->collider->GetGameObject().GetLayer();
+            const int layer = solid->gameObject->GetLayer();
             relayered |= layer != solid->layer;
             solid->layer = layer;
-            partMoved |= solid->collider->GetTransform().GetWorldVersion() != solid->version;
+            partMoved |= solid->transform->GetWorldVersion() != solid->version;
         }
         if (relayered)
         {
@@ -590,7 +592,7 @@ void BulletPhysicsWorld::SyncBodies()
             continue;
         }
         for (ColliderEntry* solid : entry.solids)
-            solid->version = solid->collider->GetTransform().GetWorldVersion();
+            solid->version = solid->transform->GetWorldVersion();
         entry.version = transform.GetWorldVersion();
         const btTransform frame = FrameOf(transform);
         if (!entry.dynamic)
@@ -615,7 +617,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
         if (!entry.object)
             continue;
         const Collider& collider = *entry.collider;
-        const int layer = collider.GetGameObject().GetLayer();
+        const int layer = entry.gameObject->GetLayer();
         if (layer != entry.layer)
         {
             entry.layer = layer;
@@ -623,7 +625,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
             Wake(entry);
         }
-        const uint64_t version = collider.GetTransform().GetWorldVersion();
+        const uint64_t version = entry.transform->GetWorldVersion();
         const bool riding =
             entry.body != nullptr && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
         if (version == entry.version && !riding)
@@ -668,7 +670,7 @@ void BulletPhysicsWorld::WriteBack()
 {
     auto show = [](BodyEntry& entry)
     {
-        Transform& transform = entry.rigidbody->GetTransform();
+        Transform& transform = *entry.transform;
         transform.SetPositionAndRotation(FromBt(entry.current.getOrigin()),
                                          FromBt(entry.current.getRotation()));
         entry.NoteShown();
@@ -721,7 +723,7 @@ void BulletPhysicsWorld::ShowInterpolated(float alpha)
             continue;
         const btVector3 position = entry.previous.getOrigin().lerp(entry.current.getOrigin(), alpha);
         const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
-        Transform& transform = entry.rigidbody->GetTransform();
+        Transform& transform = *entry.transform;
         transform.SetPositionAndRotation(FromBt(position), FromBt(rotation));
         entry.NoteShown();
         entry.shownStale = !still && alpha < 1.0f;
@@ -734,7 +736,7 @@ namespace bullet
 {
 
 BodyEntry::BodyEntry(BulletPhysicsWorld& owner, Rigidbody& component)
-    : Owner(Kind::Body), world(&owner), rigidbody(&component)
+    : Owner(Kind::Body), world(&owner), rigidbody(&component), transform(&component.GetTransform())
 {
     group = this;
     hasBody = true;
@@ -857,10 +859,10 @@ void BodyEntry::SettingsChanged()
 
 void BodyEntry::NoteShown()
 {
-    version = rigidbody->GetTransform().GetWorldVersion();
+    version = transform->GetWorldVersion();
     // Its colliders moved with it, not against it.
     for (ColliderEntry* solid : solids)
-        solid->version = solid->collider->GetTransform().GetWorldVersion();
+        solid->version = solid->transform->GetWorldVersion();
 }
 
 void BodyEntry::ClampSpin()

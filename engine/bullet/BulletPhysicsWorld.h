@@ -22,6 +22,7 @@ namespace bullet
 {
 
 struct BodyEntry;
+struct Pair;
 
 /// What every collision object of ours points to: the facts the pair filter and the queries need.
 struct Owner
@@ -50,6 +51,8 @@ struct ColliderEntry : Owner
     ColliderEntry() : Owner(Kind::Collider) {}
 
     Collider* collider = nullptr;
+    const GameObject* gameObject = nullptr; ///< The collider's, and its Transform: read every step.
+    const Transform* transform = nullptr;
     uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
     size_t index = 0;          ///< In BulletPhysicsWorld::m_Colliders.
     BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
@@ -58,6 +61,7 @@ struct ColliderEntry : Owner
     btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
     uint64_t version = 0; ///< Transform world version last looked at.
     bool woken = false;   ///< A static object awake for one step after it was placed.
+    Pair* recent = nullptr; ///< The last pair found with this entry as its first side, while it lasts.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -89,6 +93,7 @@ struct BodyEntry : Owner, PhysicsBody
 
     BulletPhysicsWorld* world;
     Rigidbody* rigidbody;
+    Transform* transform; ///< The Rigidbody's: read and written every step.
     size_t index = 0; ///< In BulletPhysicsWorld::m_Bodies.
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound; ///< Only with two solids or more.
@@ -236,6 +241,8 @@ private:
     void Send(const bullet::TriggerMessage& message);
     void SendStays();
     bullet::Pair* FindPair(const bullet::PairKey& key);
+    using PairMap = std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash>;
+    PairMap::iterator ErasePair(PairMap::iterator it);
 
     // Queries (BulletQueries.cpp).
     float RayLength(const btVector3& origin, const btVector3& direction, float maxDistance) const;
@@ -258,7 +265,7 @@ private:
     std::unordered_map<const Collider*, bullet::ColliderEntry*> m_ColliderOf;
     uint64_t m_NextSerial = 0;
 
-    std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash> m_Pairs;
+    PairMap m_Pairs;
     uint64_t m_Step = 0;
     uint64_t m_NextPairSerial = 0;
     uint64_t m_PairsEnded = 0; ///< Pairs ended while messages go out (a handler took a collider out).

@@ -146,8 +146,15 @@ void BulletPhysicsWorld::UpdateTriggers()
             if (b->serial < a->serial)
                 std::swap(a, b);
             const PairKey key{a->serial, b->serial};
-            auto [it, found] = m_Pairs.try_emplace(key);
-            Pair& pair = it->second;
+            // A pair found again mostly is the one its first side was last found in.
+            bool found = false;
+            if (a->recent == nullptr || a->recent->b != b)
+            {
+                auto emplaced = m_Pairs.try_emplace(key);
+                a->recent = &emplaced.first->second;
+                found = emplaced.second;
+            }
+            Pair& pair = *a->recent;
             if (found)
             {
                 pair.a = a;
@@ -172,7 +179,7 @@ void BulletPhysicsWorld::UpdateTriggers()
         }
         if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
-        it = m_Pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(exits.begin(), exits.end(), BySerial);
 
@@ -200,7 +207,7 @@ std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry
         }
         if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
-        it = m_Pairs.erase(it);
+        it = ErasePair(it);
         ++m_PairsEnded;
     }
     std::sort(exits.begin(), exits.end(), BySerial);
@@ -305,6 +312,15 @@ void BulletPhysicsWorld::SendStays()
         if (GameObject* carrier = carrierB.Get())
             Deliver(TriggerEvent::Stay, *carrier, a, lasts, none);
     }
+}
+
+BulletPhysicsWorld::PairMap::iterator BulletPhysicsWorld::ErasePair(PairMap::iterator it)
+{
+    Pair& pair = it->second;
+    for (ColliderEntry* side : {pair.a, pair.b})
+        if (side->recent == &pair)
+            side->recent = nullptr;
+    return m_Pairs.erase(it);
 }
 
 Pair* BulletPhysicsWorld::FindPair(const PairKey& key)
