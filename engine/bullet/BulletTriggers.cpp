@@ -170,7 +170,9 @@ void BulletPhysicsWorld::UpdateTriggers()
             }
         }
     }
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    // Every pair found in this step sends an enter or a stay: when they are all of them, none ended.
+    const bool someEnded = enters.size() + stays.size() < m_Pairs.size();
+    for (auto it = m_Pairs.begin(); someEnded && it != m_Pairs.end();)
     {
         if (it->second.step == m_Step)
         {
