@@ -84,7 +84,7 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world)
       m_PairAlgorithms(*m_Dispatcher, *m_Configuration), m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_Dynamics(std::make_unique<bullet::DynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
-                                                           m_Solver.get(), m_Configuration.get())),
+                                                         m_Solver.get(), m_Configuration.get())),
       m_Filter(std::make_unique<PairFilter>())
 {
     // Triggers carried by kinematic bodies meet static triggers on purpose: no warning for it.

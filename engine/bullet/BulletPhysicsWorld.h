@@ -57,10 +57,10 @@ struct ColliderEntry : Owner
     size_t index = 0;          ///< In BulletPhysicsWorld::m_Colliders.
     BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
     int layer = 0;
-    ColliderShape built;  ///< The scaled shape `shape` was made from.
-    btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
-    uint64_t version = 0; ///< Transform world version last looked at.
-    bool woken = false;   ///< A static object awake for one step after it was placed.
+    ColliderShape built;    ///< The scaled shape `shape` was made from.
+    btTransform local;      ///< Solid of a body: placement in the body's Transform frame.
+    uint64_t version = 0;   ///< Transform world version last looked at.
+    bool woken = false;     ///< A static object awake for one step after it was placed.
     Pair* recent = nullptr; ///< The last pair found with this entry as its first side, while it lasts.
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
@@ -94,7 +94,7 @@ struct BodyEntry : Owner, PhysicsBody
     BulletPhysicsWorld* world;
     Rigidbody* rigidbody;
     Transform* transform; ///< The Rigidbody's: read and written every step.
-    size_t index = 0; ///< In BulletPhysicsWorld::m_Bodies.
+    size_t index = 0;     ///< In BulletPhysicsWorld::m_Bodies.
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound; ///< Only with two solids or more.
     std::vector<ColliderEntry*> solids;        ///< Compound child i is solids[i].
