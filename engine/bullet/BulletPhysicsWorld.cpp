@@ -124,7 +124,7 @@ ColliderEntry* BulletPhysicsWorld::EntryOf(const btCollisionObject* object, int 
         return static_cast<ColliderEntry*>(owner);
     auto* body = static_cast<BodyEntry*>(owner);
     if (!body->compound)
-        return body->solids.size() == 1 ? body->solids.front() : nullptr; // its plain shape
+        return body->plain;
     if (child < 0 || static_cast<size_t>(child) >= body->solids.size())
         return nullptr;
     return body->solids[static_cast<size_t>(child)];
@@ -419,6 +419,7 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
     btRigidBody& body = *entry.body;
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a solid ball half a metre across
     entry.principal.setIdentity();
+    entry.plain = entry.solids.size() == 1 ? entry.solids.front() : nullptr;
     std::unique_ptr<btCompoundShape> compound;
     if (entry.solids.empty())
     {
@@ -489,7 +490,7 @@ void BulletPhysicsWorld::PlaceBody(BodyEntry& entry, const btTransform& frame, f
     {
         body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        entry.previous = entry.current = frame;
+        entry.Rest(frame);
         entry.shownStale = false;
     }
 }
@@ -554,7 +555,7 @@ void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
     entry.body->setWorldTransform(pose);
     entry.body->setInterpolationWorldTransform(pose);
     entry.body->activate(true);
-    entry.previous = entry.current = frame;
+    entry.Rest(frame);
     entry.shownStale = false;
     m_Dynamics->updateSingleAabb(entry.body.get());
 }
@@ -599,7 +600,7 @@ void BulletPhysicsWorld::SyncBodies()
         {
             // Only the pose: Bullet takes the kinematic body's velocity from the move over the step.
             entry.body->setWorldTransform(frame * entry.principal);
-            entry.previous = entry.current = frame;
+            entry.Rest(frame);
             m_Dynamics->updateSingleAabb(entry.body.get());
         }
         else if (moved)
@@ -681,17 +682,19 @@ void BulletPhysicsWorld::WriteBack()
         BodyEntry& entry = *owned;
         if (!entry.dynamic)
             continue;
-        const bool interpolated = entry.rigidbody->IsInterpolated();
         if (!entry.body->isActive())
         {
             entry.previous = entry.current;
-            if (!interpolated && entry.shownStale)
+            entry.still = true;
+            if (entry.shownStale && !entry.rigidbody->IsInterpolated())
                 show(entry);
             continue;
         }
+        const bool interpolated = entry.rigidbody->IsInterpolated();
         entry.ClampSpin();
         entry.previous = entry.current;
         entry.current = entry.Frame();
+        entry.still = entry.previous == entry.current;
         if (!interpolated)
             show(entry);
         // Its triggers go along now, so that queries until the next step find them with it.
@@ -716,10 +719,11 @@ void BulletPhysicsWorld::ShowInterpolated(float alpha)
     for (auto& owned : m_Bodies)
     {
         BodyEntry& entry = *owned;
-        if (!entry.dynamic || !entry.rigidbody->IsInterpolated())
+        if (!entry.dynamic)
             continue;
-        const bool still = entry.previous == entry.current;
-        if (still && !entry.shownStale)
+        // A body that has not moved shows its pose already, interpolated or not.
+        const bool still = entry.still;
+        if ((still && !entry.shownStale) || !entry.rigidbody->IsInterpolated())
             continue;
         const btVector3 position = entry.previous.getOrigin().lerp(entry.current.getOrigin(), alpha);
         const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
@@ -736,7 +740,8 @@ namespace bullet
 {
 
 BodyEntry::BodyEntry(BulletPhysicsWorld& owner, Rigidbody& component)
-    : Owner(Kind::Body), world(&owner), rigidbody(&component), transform(&component.GetTransform())
+    : Owner(Kind::Body), transform(&component.GetTransform()), gameObject(&component.GetGameObject()),
+      rigidbody(&component), world(&owner)
 {
     group = this;
     hasBody = true;

@@ -51,7 +51,7 @@ struct ColliderEntry : Owner
     ColliderEntry() : Owner(Kind::Collider) {}
 
     Collider* collider = nullptr;
-    const GameObject* gameObject = nullptr; ///< The collider's, and its Transform: read every step.
+    GameObject* gameObject = nullptr; ///< The collider's, and its Transform: read every step.
     const Transform* transform = nullptr;
     uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
     size_t index = 0;          ///< In BulletPhysicsWorld::m_Colliders.
@@ -91,20 +91,31 @@ struct BodyEntry : Owner, PhysicsBody
     /// The simulation has just written the Transform: that is no move to follow.
     void NoteShown();
 
-    BulletPhysicsWorld* world;
-    Rigidbody* rigidbody;
+    // What every step reads comes first, to share few cache lines.
     Transform* transform; ///< The Rigidbody's: read and written every step.
-    size_t index = 0;     ///< In BulletPhysicsWorld::m_Bodies.
+    uint64_t version = 0; ///< Transform world version last written or followed.
     std::unique_ptr<btRigidBody> body;
+    ColliderEntry* plain = nullptr;     ///< The only solid, simulated as its own shape.
+    std::vector<ColliderEntry*> solids; ///< Compound child i is solids[i].
+    bool built = false;                 ///< Has been simulated with its current kind (dynamic or kinematic).
+    bool still = true;                  ///< `previous` and `current` are the same.
+    bool shownStale = false;            ///< The Transform shows a pose other than `current`.
+    GameObject* gameObject;             ///< The Rigidbody's.
+    Rigidbody* rigidbody;
+    BulletPhysicsWorld* world;
+    size_t index = 0;                          ///< In BulletPhysicsWorld::m_Bodies.
     std::unique_ptr<btCompoundShape> compound; ///< Only with two solids or more.
-    std::vector<ColliderEntry*> solids;        ///< Compound child i is solids[i].
     std::vector<ColliderEntry*> triggers;
     btTransform principal = btTransform::getIdentity(); ///< Centre-of-mass frame in the Transform frame.
-    uint64_t version = 0;                               ///< Transform world version last written or followed.
-    bool built = false;      ///< Has been simulated with its current kind (dynamic or kinematic).
-    btTransform previous;    ///< Transform frame at the step before last (interpolation).
-    btTransform current;     ///< Transform frame at the last step.
-    bool shownStale = false; ///< The Transform shows a pose other than `current`.
+    btTransform previous; ///< Transform frame at the step before last (interpolation).
+    btTransform current;  ///< Transform frame at the last step.
+
+    /// Both frames at `frame`: the body has not moved between them.
+    void Rest(const btTransform& frame)
+    {
+        previous = current = frame;
+        still = true;
+    }
 };
 
 /// Overlapping collider pairs that involve a trigger, keyed by the two entries' serials.

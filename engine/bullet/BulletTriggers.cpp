@@ -71,10 +71,9 @@ void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Last
 
 Ref<GameObject> CarrierOf(const ColliderEntry& entry)
 {
-    if (entry.body == nullptr)
+    if (entry.body == nullptr || entry.body->gameObject == entry.gameObject)
         return {};
-    GameObject& carrier = entry.body->rigidbody->GetGameObject();
-    return &carrier != &entry.collider->GetGameObject() ? Ref<GameObject>(&carrier) : Ref<GameObject>();
+    return Ref<GameObject>(entry.body->gameObject);
 }
 
 bool BySerial(const TriggerMessage& a, const TriggerMessage& b)
@@ -305,12 +304,13 @@ void BulletPhysicsWorld::SendStays()
         // Each side's entry lives while the pair does: read them before a handler can end it.
         Collider& a = *pair->a->collider;
         Collider& b = *pair->b->collider;
+        GameObject& objectB = *pair->b->gameObject;
         const Ref<GameObject> carrierA = CarrierOf(*pair->a);
         const Ref<GameObject> carrierB = CarrierOf(*pair->b);
-        Deliver(TriggerEvent::Stay, a.GetGameObject(), b, lasts, none);
+        Deliver(TriggerEvent::Stay, *pair->a->gameObject, b, lasts, none);
         if (GameObject* carrier = carrierA.Get())
             Deliver(TriggerEvent::Stay, *carrier, b, lasts, none);
-        Deliver(TriggerEvent::Stay, b.GetGameObject(), a, lasts, none);
+        Deliver(TriggerEvent::Stay, objectB, a, lasts, none);
         if (GameObject* carrier = carrierB.Get())
             Deliver(TriggerEvent::Stay, *carrier, a, lasts, none);
     }
