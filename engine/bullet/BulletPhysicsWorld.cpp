@@ -628,7 +628,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
         }
         const uint64_t version = entry.transform->GetWorldVersion();
         const bool riding =
-            entry.body != nullptr && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
+            entry.hasBody && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
         if (version == entry.version && !riding)
             continue;
         entry.version = version;

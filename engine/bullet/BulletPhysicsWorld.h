@@ -49,21 +49,25 @@ struct Owner
 struct ColliderEntry : Owner
 {
     ColliderEntry() : Owner(Kind::Collider) {}
+    ColliderEntry(const ColliderEntry&) = delete;
+    ColliderEntry& operator=(const ColliderEntry&) = delete;
+    ~ColliderEntry() { object.reset(); } // the object goes before the shape it points to
 
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr; ///< The collider's, and its Transform: read every step.
+    // What every step reads comes first, to share few cache lines.
+    GameObject* gameObject = nullptr; ///< The collider's, and its Transform.
     const Transform* transform = nullptr;
-    uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
-    size_t index = 0;          ///< In BulletPhysicsWorld::m_Colliders.
-    BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
+    uint64_t version = 0; ///< Transform world version last looked at.
     int layer = 0;
-    ColliderShape built;    ///< The scaled shape `shape` was made from.
-    btTransform local;      ///< Solid of a body: placement in the body's Transform frame.
-    uint64_t version = 0;   ///< Transform world version last looked at.
-    bool woken = false;     ///< A static object awake for one step after it was placed.
-    Pair* recent = nullptr; ///< The last pair found with this entry as its first side, while it lasts.
-    std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
+    uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
+    Pair* recent = nullptr;    ///< The last pair found with this entry as its first side, while it lasts.
+    BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
+    Collider* collider = nullptr;
+    size_t index = 0;     ///< In BulletPhysicsWorld::m_Colliders.
+    bool woken = false;   ///< A static object awake for one step after it was placed.
+    ColliderShape built;  ///< The scaled shape `shape` was made from.
+    btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
+    std::unique_ptr<btCollisionShape> shape;
 };
 
 /// One simulated Rigidbody and the backend handle its component holds.
