@@ -5,9 +5,11 @@
 namespace tl::bullet
 {
 
-/// Bullet's discrete world, but a sleeping body is left alone before the solver: Bullet damps and
-/// predicts the motion of every dynamic body each step, asleep or not, although a sleeping body has
-/// no velocity (Bullet zeroes it every step) and is neither integrated nor boxed anew.
+/// Bullet's discrete world, with two passes of each step cut to the objects they concern: Bullet damps
+/// and predicts the motion of every dynamic body, asleep or not, although a sleeping body has no
+/// velocity (Bullet zeroes it every step) and is neither integrated nor boxed anew; and it looks for
+/// kinematic bodies among all collision objects (static colliders and triggers too), not among the
+/// bodies that are not static.
 class DynamicsWorld final : public btDiscreteDynamicsWorld
 {
 public:
@@ -23,6 +25,16 @@ protected:
                 continue;
             body.applyDamping(timeStep);
             body.predictIntegratedTransform(timeStep, body.getInterpolationWorldTransform());
+        }
+    }
+
+    void saveKinematicState(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            if (body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING)
+                body.saveKinematicState(timeStep);
         }
     }
 };
