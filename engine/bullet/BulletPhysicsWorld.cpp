@@ -627,8 +627,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
             Wake(entry);
         }
         const uint64_t version = entry.transform->GetWorldVersion();
-        const bool riding =
-            entry.hasBody && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
+        const bool riding = entry.hasBody && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
         if (version == entry.version && !riding)
             continue;
         entry.version = version;

@@ -63,10 +63,10 @@ struct ColliderEntry : Owner
     Pair* recent = nullptr;    ///< The last pair found with this entry as its first side, while it lasts.
     BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
     Collider* collider = nullptr;
-    size_t index = 0;     ///< In BulletPhysicsWorld::m_Colliders.
-    bool woken = false;   ///< A static object awake for one step after it was placed.
-    ColliderShape built;  ///< The scaled shape `shape` was made from.
-    btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
+    size_t index = 0;    ///< In BulletPhysicsWorld::m_Colliders.
+    bool woken = false;  ///< A static object awake for one step after it was placed.
+    ColliderShape built; ///< The scaled shape `shape` was made from.
+    btTransform local;   ///< Solid of a body: placement in the body's Transform frame.
     std::unique_ptr<btCollisionShape> shape;
 };
 
