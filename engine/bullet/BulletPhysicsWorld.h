@@ -254,7 +254,8 @@ private:
     bullet::TriggerMessage MessageFor(bullet::TriggerEvent event, const bullet::PairKey& key,
                                       const bullet::Pair& pair) const;
     void Send(const bullet::TriggerMessage& message);
-    void SendStays();
+    /// Sends the step's stays; `noted` is m_PairsEnded before the step's first message.
+    void SendStays(uint64_t noted);
     bullet::Pair* FindPair(const bullet::PairKey& key);
     using PairMap = std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash>;
     PairMap::iterator ErasePair(PairMap::iterator it);

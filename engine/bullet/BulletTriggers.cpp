@@ -184,12 +184,15 @@ void BulletPhysicsWorld::UpdateTriggers()
     }
     std::sort(exits.begin(), exits.end(), BySerial);
 
+    // Counted before any message goes out: an exit or enter handler may take a collider out, ending
+    // pairs that stays still point at.
+    const uint64_t endedBefore = m_PairsEnded;
     // Exits first, so that moving from one zone into the next leaves the old one before entering.
     for (const TriggerMessage& message : exits)
         Send(message);
     for (const TriggerMessage& message : enters)
         Send(message);
-    SendStays();
+    SendStays(endedBefore);
     // Let go of the colliders and objects the messages held.
     enters.clear();
     stays.clear();
@@ -280,9 +283,8 @@ void BulletPhysicsWorld::Send(const TriggerMessage& message)
 
 // A stay needs no message of its own: its pair holds both colliders while it lasts, and the objects
 // it goes to are those of the colliders and bodies as they are when it is sent.
-void BulletPhysicsWorld::SendStays()
+void BulletPhysicsWorld::SendStays(uint64_t noted)
 {
-    const uint64_t noted = m_PairsEnded;
     // Index, not iterator: a handler may end pairs, never add stays.
     for (size_t i = 0; i < m_Stays.size(); ++i)
     {

@@ -671,5 +671,35 @@ TEST(Trigger, StayHandlerThatTakesTheOthersOutEndsTheirPairsAtOnce)
     EXPECT_EQ(sweeper.stays, 28);
 }
 
+// A zone that takes itself out when a second body enters (a tutorial step reached) while it already
+// holds a first one in a stay: the stay of the first must not go out through the ended pair.
+class SelfClosingZone : public Behaviour
+{
+public:
+    void OnTriggerEnter(Collider& other) override
+    {
+        if (other.GetGameObject().GetName() == "player")
+            GetGameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+    }
+};
+
+TEST(Trigger, EnterHandlerThatTakesItsOwnZoneOutEndsTheZonesStaysInTheSameStep)
+{
+    PhysicsScene s;
+    GameObject& zone = s.Zone("step", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    zone.AddComponent<SelfClosingZone>();
+    GameObject& log = CarriedLog(s, {0.3f, 0.0f, 0.0f});
+    s.w.RunFrames(5);
+    ASSERT_GT(log.GetComponent<TriggerLog>()->Count("stay"), 0);
+    GameObject& player = s.Ball("player", {5.0f, 0.0f, 0.0f}, 0.3f, true);
+    s.w.RunFrames(2);
+    player.GetTransform().SetPosition({-0.3f, 0.0f, 0.0f});
+    s.w.RunFrames(3);
+    EXPECT_FALSE(zone.GetComponent<BoxCollider>()->IsEnabled());
+    const TriggerLog& heard = *log.GetComponent<TriggerLog>();
+    EXPECT_EQ(heard.Changes(), (Strings{"enter:step", "exit:step"}));
+    EXPECT_EQ(heard.heard.back(), "exit:step") << "no stay after the zone went";
+}
+
 } // namespace
 } // namespace tl::test
