@@ -1,0 +1,13 @@
+#include "game/customers/VIPCustomerStall.h"
+
+#include "platform/data/Reflection.h"
+
+namespace tg
+{
+
+TL_REGISTER(VIPCustomerStall)
+{
+    type.Base<tl::Behaviour>();
+}
+
+} // namespace tg
