@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace tl
+{
+class World;
+}
+
 namespace tl::app
 {
 
@@ -49,6 +54,11 @@ int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem
 /// build.json found upwards from the working directory, else from the executable's folder. Empty
 /// when there is none.
 std::filesystem::path DefaultContentFolder();
+
+/// Sets `world` up for the game over the data folder and the content the common options name,
+/// printing why not as "timberloop <command>: ..." when it cannot. Returns the data folder, empty when
+/// the world could not be set up. The set-up of run and play.
+std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command);
 
 /// Prints that `command` is not available yet and returns 2.
 int NotYetAvailable(const std::string& command);

@@ -1,5 +1,4 @@
 #include "app/Commands.h"
-#include "app/GameWorld.h"
 #include "app/PlayOverlay.h"
 #include "engine/viewer/GameWindow.h"
 #include "platform/core/DataFolder.h"
@@ -49,29 +48,10 @@ int PlayCommand(const PlayOptions& options)
         std::fprintf(stderr, "timberloop play: --frames must be 0 or more\n");
         return 1;
     }
-    std::filesystem::path data = ResolveDataFolder(
-        options.common.dataDir.empty() ? std::nullopt
-                                       : std::optional<std::filesystem::path>(options.common.dataDir));
+    World world;
+    const std::filesystem::path data = SetUpGameWorld(world, options.common, "play");
     if (data.empty())
         return 1;
-
-    World world;
-    GameWorldOptions setup;
-    setup.dataFolder = data;
-    setup.contentFolder = DefaultContentFolder();
-    setup.seed = options.common.seed;
-    if (options.common.debugKeys)
-        setup.debugKeys = true;
-    if (setup.contentFolder.empty())
-    {
-        std::fprintf(stderr, "timberloop play: no content folder (set TIMBERLOOP_CONTENT)\n");
-        return 1;
-    }
-    if (std::string error = InstallGameWorld(world, setup); !error.empty())
-    {
-        std::fprintf(stderr, "timberloop play: %s\n", error.c_str());
-        return 1;
-    }
     if (!options.scene.empty())
     {
         const int index = FindScene(world, options.scene);

@@ -69,8 +69,7 @@ void TutorialSection()
 
 void AdSection(World& world)
 {
-    GameServices* services = GameServices::Of(world);
-    auto* network = services != nullptr ? dynamic_cast<SimulatedAdNetwork*>(services->adMediation) : nullptr;
+    auto* network = dynamic_cast<SimulatedAdNetwork*>(GameServices::Of(world).adMediation);
     if (network == nullptr)
     {
         ImGui::TextUnformatted("ads: no simulated network");

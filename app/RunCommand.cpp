@@ -1,5 +1,6 @@
 #include "app/Commands.h"
-#include "app/GameWorld.h"
+#include "app/DescribePlayer.h"
+#include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -17,29 +18,10 @@ namespace tl::app
 
 int RunCommand(const RunOptions& options)
 {
-    std::filesystem::path data = ResolveDataFolder(
-        options.common.dataDir.empty() ? std::nullopt
-                                       : std::optional<std::filesystem::path>(options.common.dataDir));
+    World world;
+    const std::filesystem::path data = SetUpGameWorld(world, options.common, "run");
     if (data.empty())
         return 1;
-
-    World world;
-    GameWorldOptions setup;
-    setup.dataFolder = data;
-    setup.contentFolder = DefaultContentFolder();
-    setup.seed = options.common.seed;
-    if (options.common.debugKeys)
-        setup.debugKeys = true;
-    if (setup.contentFolder.empty())
-    {
-        std::fprintf(stderr, "timberloop run: no content folder (set TIMBERLOOP_CONTENT)\n");
-        return 1;
-    }
-    if (std::string error = InstallGameWorld(world, setup); !error.empty())
-    {
-        std::fprintf(stderr, "timberloop run: %s\n", error.c_str());
-        return 1;
-    }
 
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())

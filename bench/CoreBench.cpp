@@ -46,6 +46,19 @@ void BM_FrameWithWaitingSequences(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Arg(10000);
 
+// A scene-wide instance found by type among 10,000 objects of other kinds (two components each).
+void BM_FindObjectOfTypeAmongOthers(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    for (int i = 0; i < count; ++i)
+        world.CreateGameObject("b").AddComponent<EmptyUpdate>();
+    world.CreateGameObject("owner").AddComponent<Sleeper>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.FindObjectOfType<Sleeper>());
+}
+BENCHMARK(BM_FindObjectOfTypeAmongOthers)->Arg(10000);
+
 void BM_MoveTransformsFiveDeep(benchmark::State& state)
 {
     const int chains = static_cast<int>(state.range(0)) / 5;

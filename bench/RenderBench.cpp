@@ -3,7 +3,7 @@
 // build machine without a graphics card runs it. `render_ms` is the window's own share of the frame.
 
 #include "app/Commands.h"
-#include "app/GameWorld.h"
+#include "engine/world/GameWorld.h"
 #include "engine/viewer/GameWindow.h"
 #include "engine/viewer/XvfbServer.h"
 #include "platform/core/World.h"
@@ -33,11 +33,11 @@ void BM_RenderedFrameOfLevelOne(benchmark::State& state)
     }
     test::ScratchFolder data;
     World world;
-    app::GameWorldOptions setup;
+    GameWorldOptions setup;
     setup.dataFolder = data.Path();
     setup.contentFolder = app::DefaultContentFolder();
     setup.durableWrites = false;
-    if (error = app::InstallGameWorld(world, setup); !error.empty())
+    if (error = InstallGameWorld(world, setup); !error.empty())
     {
         state.SkipWithError(error.c_str());
         return;

@@ -1,5 +1,6 @@
 #include "engine/services/Services.h"
 
+#include "engine/stores/MemoryStoreIo.h"
 #include "platform/core/Log.h"
 
 namespace tl
@@ -25,6 +26,27 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
     services.saveFile = std::make_unique<JsonSaveFile>(dataFolder / DataFiles::SaveFile, store);
     services.analytics =
         std::make_unique<FileAnalytics>(dataFolder / DataFiles::Analytics, loaded.services.analytics);
+    services.haptics = std::make_unique<DesktopHaptics>();
+    services.adMediation = std::make_unique<SimulatedAdNetwork>(loaded.adSimulation);
+    services.launchAnalytics = std::make_unique<DesktopLaunchAnalytics>();
+    return services;
+}
+
+Services CreateMemoryServices(const ServiceOptions& options)
+{
+    LoadedSettings loaded;
+    if (options.adSeed)
+        loaded.adSimulation.seed = *options.adSeed;
+    if (options.debugKeys)
+        loaded.services.debug.debugKeys = *options.debugKeys;
+
+    Services services;
+    services.settings = loaded.services;
+    services.storeIo = std::make_unique<MemoryStoreIo>();
+    const StoreOptions store{false, services.storeIo.get()};
+    services.preferences = std::make_unique<FilePreferences>(DataFiles::Preferences, store);
+    services.saveFile = std::make_unique<JsonSaveFile>(DataFiles::SaveFile, store);
+    services.analytics = std::make_unique<AnalyticsRecorder>();
     services.haptics = std::make_unique<DesktopHaptics>();
     services.adMediation = std::make_unique<SimulatedAdNetwork>(loaded.adSimulation);
     services.launchAnalytics = std::make_unique<DesktopLaunchAnalytics>();
@@ -66,7 +88,7 @@ private:
 
 GameServices& InstallServices(World& world, Services services)
 {
-    if (GameServices::Of(world) != nullptr)
+    if (GameServices::Find(world) != nullptr)
         Log::Warning("InstallServices: the world already has services; game code now finds the new ones");
     return world.AddSystemAs<GameServices, OwnedServices>(std::move(services));
 }

@@ -7,6 +7,7 @@
 #include "engine/services/SettingsFile.h"
 #include "engine/stores/FilePreferences.h"
 #include "engine/stores/JsonSaveFile.h"
+#include "engine/stores/StoreIo.h"
 #include "platform/services/GameServices.h"
 
 #include <filesystem>
@@ -43,9 +44,11 @@ struct Services
 {
     std::filesystem::path dataFolder;
     ServiceSettings settings;
+    /// The stores' file system when it is not the real one (memory services); outlives the stores.
+    std::unique_ptr<StoreIo> storeIo;
     std::unique_ptr<FilePreferences> preferences;
     std::unique_ptr<JsonSaveFile> saveFile;
-    std::unique_ptr<FileAnalytics> analytics;
+    std::unique_ptr<Analytics> analytics;
     std::unique_ptr<DesktopHaptics> haptics;
     std::unique_ptr<SimulatedAdNetwork> adMediation;
     std::unique_ptr<DesktopLaunchAnalytics> launchAnalytics;
@@ -55,6 +58,11 @@ struct Services
 /// file and the environment, opens the preferences store (reading it at once), sets up the save file,
 /// and logs which keys are set (never their values).
 Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOptions& options = {});
+
+/// The same services with nothing on disk and nothing from the environment: the stores keep their
+/// files in memory (see MemoryStoreIo) and analytics events go to an in-memory recorder. What worlds
+/// that must leave no trace run on (tests, benchmarks).
+Services CreateMemoryServices(const ServiceOptions& options = {});
 
 /// Hands `services` to `world` for its game code (GameServices::Of); the world keeps them until it
 /// goes, after its last object. Install once per world, before the first scene loads.

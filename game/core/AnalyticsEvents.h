@@ -10,7 +10,7 @@ namespace tg
 {
 
 /// The one place where gameplay reports to the analytics service; every event name of the game is
-/// made here. Events go nowhere when the world has no analytics service.
+/// made here.
 class AnalyticsEvents : public tl::Behaviour
 {
 public:

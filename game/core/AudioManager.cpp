@@ -20,36 +20,10 @@ constexpr float kChainsawFadeSeconds = 0.1f;
 constexpr float kChainsawIdleVolume = 0.4f;
 } // namespace
 
-std::string_view AudioTypeName(AudioType type)
-{
-    switch (type)
-    {
-    case AudioType::WOOD_cHOP:
-        return "WOOD_cHOP";
-    case AudioType::ITEM_WOOD:
-        return "ITEM_WOOD";
-    case AudioType::BUTTON_PRESS:
-        return "BUTTON_PRESS";
-    case AudioType::RUNNING:
-        return "RUNNING";
-    case AudioType::CHAINSAW:
-        return "CHAINSAW";
-    case AudioType::COIN_PICK:
-        return "COIN_PICK";
-    }
-    return {};
-}
-
 void AudioManager::OnCreate()
 {
     RegisterFirstInstance(Instance, *this);
-    m_Dict.clear();
-    for (const AudioConfig& config : m_AudioConfigs)
-    {
-        if (!m_Dict.emplace(config.AudioType, config).second)
-            Log::Error("AudioManager on ", GetGameObject().GetName(), ": m_AudioConfigs has two configs for ",
-                       AudioTypeName(config.AudioType), "; the first is used");
-    }
+    m_Dict.Build(m_AudioConfigs, &AudioConfig::AudioType, *this, "m_AudioConfigs");
     m_Pitch = kRestPitch;
 }
 
@@ -175,20 +149,20 @@ void AudioManager::StopAllAudio()
 
 const AudioManager::AudioConfig* AudioManager::Lookup(AudioType audio, const char* operation) const
 {
-    auto it = m_Dict.find(audio);
-    if (it == m_Dict.end())
+    const AudioConfig* config = m_Dict.Find(audio);
+    if (config == nullptr)
     {
-        Log::Error("AudioManager on ", GetGameObject().GetName(), ": ", operation, " for ",
-                   AudioTypeName(audio), ", which has no config in m_AudioConfigs");
+        Log::Error("AudioManager on ", GetGameObject().GetName(), ": ", operation, " for ", EnumName(audio),
+                   ", which has no config in m_AudioConfigs");
         return nullptr;
     }
-    if (!it->second.AudioSource)
+    if (!config->AudioSource)
     {
-        Log::Error("AudioManager on ", GetGameObject().GetName(), ": ", operation, " for ",
-                   AudioTypeName(audio), ", whose config has no AudioSource");
+        Log::Error("AudioManager on ", GetGameObject().GetName(), ": ", operation, " for ", EnumName(audio),
+                   ", whose config has no AudioSource");
         return nullptr;
     }
-    return &it->second;
+    return config;
 }
 
 const AudioClip* AudioManager::ClipAt(const AudioConfig& config, size_t index, const char* operation) const
@@ -196,25 +170,20 @@ const AudioClip* AudioManager::ClipAt(const AudioConfig& config, size_t index, c
     if (index < config.Clips.size())
         return &config.Clips[index];
     Log::Error("AudioManager on ", GetGameObject().GetName(), ": ", operation, " for ",
-               AudioTypeName(config.AudioType), " needs clip ", index + 1, " of Clips, which has ",
+               EnumName(config.AudioType), " needs clip ", index + 1, " of Clips, which has ",
                config.Clips.size());
     return nullptr;
 }
 
-namespace
-{
-[[maybe_unused]] const EnumInfo& g_AudioTypeEnum =
-    RegisterEnum<AudioType>("AudioType", {{"WOOD_cHOP", AudioType::WOOD_cHOP},
-                                          {"ITEM_WOOD", AudioType::ITEM_WOOD},
-                                          {"BUTTON_PRESS", AudioType::BUTTON_PRESS},
-                                          {"RUNNING", AudioType::RUNNING},
-                                          {"CHAINSAW", AudioType::CHAINSAW},
-                                          {"COIN_PICK", AudioType::COIN_PICK}});
-} // namespace
-
 TL_REGISTER(AudioManager)
 {
-    RecordBuilder<AudioManager::AudioConfig>()
+    type.Enum<AudioType>("AudioType", {{"WOOD_cHOP", AudioType::WOOD_cHOP},
+                                       {"ITEM_WOOD", AudioType::ITEM_WOOD},
+                                       {"BUTTON_PRESS", AudioType::BUTTON_PRESS},
+                                       {"RUNNING", AudioType::RUNNING},
+                                       {"CHAINSAW", AudioType::CHAINSAW},
+                                       {"COIN_PICK", AudioType::COIN_PICK}});
+    type.Record<AudioManager::AudioConfig>()
         .Field("AudioType", &AudioManager::AudioConfig::AudioType)
         .Field("AudioSource", &AudioManager::AudioConfig::AudioSource)
         .Field("Clips", &AudioManager::AudioConfig::Clips);

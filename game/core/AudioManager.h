@@ -2,10 +2,10 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/media/AudioClip.h"
 
 #include <cstdint>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +28,6 @@ enum class AudioType : int32_t
     COIN_PICK = 5,
 };
 
-/// The constant's name as written ("WOOD_cHOP"); empty for a value that is none.
-std::string_view AudioTypeName(AudioType type);
-
 /// The scene's sounds by kind. Every operation reads the "Sound" setting when it runs: with sound
 /// off it does nothing (StopAllAudio excepted), so a toggle takes effect at once.
 class AudioManager : public tl::Behaviour
@@ -39,9 +36,9 @@ public:
     /// The source and the clips of one kind of sound.
     struct AudioConfig
     {
-        tg::AudioType AudioType = tg::AudioType::WOOD_cHOP;
+        tg::AudioType AudioType = tg::AudioType::WOOD_cHOP; ///< The kind this config plays.
         tl::Ref<tl::AudioSource> AudioSource; ///< Plays this kind; its volume and looping are scene data.
-        std::vector<tl::AudioClip> Clips;
+        std::vector<tl::AudioClip> Clips;     ///< The kind's clips; which one plays depends on the operation.
     };
 
     /// Stacking sounds start here and climb by kPitchStep per sound.
@@ -76,10 +73,11 @@ public:
 
     void OnCreate() override;
 
-    std::vector<AudioConfig> m_AudioConfigs;
-    std::map<AudioType, AudioConfig> m_Dict;
-    float m_Pitch = kRestPitch;
-    bool m_IsPlayingCutting = false;
+    std::vector<AudioConfig>
+        m_AudioConfigs; ///< Designer data: one config per kind; the first of a kind counts.
+    tl::ConfigTable<AudioType, AudioConfig> m_Dict;
+    float m_Pitch = kRestPitch;      ///< Pitch factor of the next stacking sound (1 = as recorded).
+    bool m_IsPlayingCutting = false; ///< The chainsaw is cutting: StartChainsawIdle fades it to idle.
 
 private:
     void PlayPitched(AudioType audio, float nextPitch, const char* operation);

@@ -19,7 +19,7 @@ public:
     void OnStart() override;
     void OnLateUpdate() override;
 
-    tl::Ref<tl::Transform> m_CamTarget;
+    tl::Ref<tl::Transform> m_CamTarget; ///< The main camera's transform, whose facing this object copies.
 };
 
 } // namespace tg

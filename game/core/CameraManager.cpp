@@ -13,32 +13,6 @@ namespace tg
 
 using namespace tl;
 
-std::string_view CamerasName(Cameras camera)
-{
-    switch (camera)
-    {
-    case Cameras::DefaultCamera:
-        return "DefaultCamera";
-    case Cameras::ShaperCamera:
-        return "ShaperCamera";
-    case Cameras::PainterCamera:
-        return "PainterCamera";
-    case Cameras::PortalCamera:
-        return "PortalCamera";
-    case Cameras::PlankCamera:
-        return "PlankCamera";
-    case Cameras::StoolCamera:
-        return "StoolCamera";
-    case Cameras::ChairCamera:
-        return "ChairCamera";
-    case Cameras::TableCamera:
-        return "TableCamera";
-    case Cameras::HelperUpgradeCamera:
-        return "HelperUpgradeCamera";
-    }
-    return {};
-}
-
 namespace
 {
 void SetLive(const Ref<VirtualCamera>& vcam, bool live)
@@ -61,20 +35,11 @@ void CameraManager::OnStart()
 // Before the first frame, or at the first switch if another component asks earlier.
 void CameraManager::BuildMap()
 {
-    if (m_MapBuilt)
+    if (m_CameraToConfigDict.Built())
         return;
-    m_MapBuilt = true;
-    for (const Config& config : m_Configs)
-    {
-        if (!m_CameraToConfigDict.emplace(config.Camera, config).second)
-        {
-            Log::Error("CameraManager on ", GetGameObject().GetName(), ": m_Configs has two configs for ",
-                       CamerasName(config.Camera), "; the first is used");
-            continue;
-        }
-        if (config.Camera == Cameras::DefaultCamera)
-            m_DefaultCameraConfig = config;
-    }
+    m_CameraToConfigDict.Build(m_Configs, &Config::Camera, *this, "m_Configs");
+    if (const Config* defaultCamera = m_CameraToConfigDict.Find(Cameras::DefaultCamera))
+        m_DefaultCameraConfig = *defaultCamera;
     if (!m_DefaultCameraConfig.VCam)
         Log::Error("CameraManager on ", GetGameObject().GetName(),
                    ": m_Configs has no DefaultCamera with a VCam");
@@ -118,33 +83,28 @@ void CameraManager::MakeLive(const Config& next)
 
 const CameraManager::Config* CameraManager::Lookup(Cameras camera, const char* operation)
 {
-    auto it = m_CameraToConfigDict.find(camera);
-    if (it == m_CameraToConfigDict.end() || !it->second.VCam)
+    const Config* config = m_CameraToConfigDict.Find(camera);
+    if (config == nullptr || !config->VCam)
     {
-        Log::Error("CameraManager on ", GetGameObject().GetName(), ": ", operation, " to ",
-                   CamerasName(camera), ", which has no config with a VCam in m_Configs");
+        Log::Error("CameraManager on ", GetGameObject().GetName(), ": ", operation, " to ", EnumName(camera),
+                   ", which has no config with a VCam in m_Configs");
         return nullptr;
     }
-    return &it->second;
+    return config;
 }
-
-namespace
-{
-[[maybe_unused]] const EnumInfo& g_CamerasEnum =
-    RegisterEnum<Cameras>("Cameras", {{"DefaultCamera", Cameras::DefaultCamera},
-                                      {"ShaperCamera", Cameras::ShaperCamera},
-                                      {"PainterCamera", Cameras::PainterCamera},
-                                      {"PortalCamera", Cameras::PortalCamera},
-                                      {"PlankCamera", Cameras::PlankCamera},
-                                      {"StoolCamera", Cameras::StoolCamera},
-                                      {"ChairCamera", Cameras::ChairCamera},
-                                      {"TableCamera", Cameras::TableCamera},
-                                      {"HelperUpgradeCamera", Cameras::HelperUpgradeCamera}});
-} // namespace
 
 TL_REGISTER(CameraManager)
 {
-    RecordBuilder<CameraManager::Config>()
+    type.Enum<Cameras>("Cameras", {{"DefaultCamera", Cameras::DefaultCamera},
+                                   {"ShaperCamera", Cameras::ShaperCamera},
+                                   {"PainterCamera", Cameras::PainterCamera},
+                                   {"PortalCamera", Cameras::PortalCamera},
+                                   {"PlankCamera", Cameras::PlankCamera},
+                                   {"StoolCamera", Cameras::StoolCamera},
+                                   {"ChairCamera", Cameras::ChairCamera},
+                                   {"TableCamera", Cameras::TableCamera},
+                                   {"HelperUpgradeCamera", Cameras::HelperUpgradeCamera}});
+    type.Record<CameraManager::Config>()
         .Field("VCam", &CameraManager::Config::VCam)
         .Field("Camera", &CameraManager::Config::Camera);
     type.Base<Behaviour>()

@@ -2,10 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 
 #include <cstdint>
-#include <map>
-#include <string_view>
 #include <vector>
 
 namespace tl
@@ -31,9 +30,6 @@ enum class Cameras : int32_t
     HelperUpgradeCamera = 8,
 };
 
-/// The constant's name as written ("PortalCamera"); empty for a value that is none.
-std::string_view CamerasName(Cameras camera);
-
 /// Switches the live virtual camera by name, for good or for a while. A virtual camera is live while
 /// its object is active; the camera brain blends between them.
 class CameraManager : public tl::Behaviour
@@ -42,8 +38,8 @@ public:
     /// One named virtual camera.
     struct Config
     {
-        tl::Ref<tl::VirtualCamera> VCam;
-        tg::Cameras Camera = tg::Cameras::DefaultCamera;
+        tl::Ref<tl::VirtualCamera> VCam;                 ///< Live while its object is active.
+        tg::Cameras Camera = tg::Cameras::DefaultCamera; ///< The name this camera is switched by.
     };
 
     inline static tl::Ref<CameraManager> Instance;
@@ -60,9 +56,10 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    tl::Ref<tl::Camera> MainCamera;
-    std::vector<Config> m_Configs;
-    std::map<Cameras, Config> m_CameraToConfigDict;
+    tl::Ref<tl::Camera> MainCamera; ///< The rendering camera the virtual cameras drive.
+    std::vector<Config>
+        m_Configs; ///< Designer data: one config per named camera; the first of a name counts.
+    tl::ConfigTable<Cameras, Config> m_CameraToConfigDict;
     Config m_DefaultCameraConfig;
     Config m_CurrentCameraConfig;
 
@@ -74,8 +71,6 @@ private:
     /// already leaves it live.
     void MakeLive(const Config& next);
     static tl::Routine SwitchBackAfter(tl::Ref<CameraManager> manager, Config target, float seconds);
-
-    bool m_MapBuilt = false;
 };
 
 } // namespace tg

@@ -32,9 +32,9 @@ public:
     /// A shake cut short by a disable leaves the camera still and ready, not stuck shaking.
     void OnDisable() override;
 
-    tl::Ref<tl::VirtualCamera> m_VirtualCam;
-    tl::Ref<tl::CameraNoise> m_Noise; ///< Found on m_VirtualCam before the first frame.
-    bool m_CanShakeCam = false;
+    tl::Ref<tl::VirtualCamera> m_VirtualCam; ///< The virtual camera to shake.
+    tl::Ref<tl::CameraNoise> m_Noise;        ///< Found on m_VirtualCam before the first frame.
+    bool m_CanShakeCam = false;              ///< False while a shake or its 0.5 s cool-down runs.
 
 private:
     tl::Routine Shake(float amplitudeGain, float frequencyGain, float seconds);

@@ -7,14 +7,7 @@ namespace tg
 
 std::string_view CurrencyName(Currencies currency)
 {
-    switch (currency)
-    {
-    case Currencies::COINS:
-        return "COINS";
-    case Currencies::SURFBOARD:
-        return "SURFBOARD";
-    }
-    return {};
+    return tl::EnumName(currency);
 }
 
 namespace

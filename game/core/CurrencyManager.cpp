@@ -18,12 +18,6 @@ using namespace tl;
 namespace
 {
 
-Preferences* PreferencesStore()
-{
-    GameServices* services = GameServices::Current();
-    return services != nullptr ? services->preferences : nullptr;
-}
-
 int32_t Saturate(int64_t value)
 {
     constexpr int64_t low = std::numeric_limits<int32_t>::min();
@@ -37,12 +31,9 @@ void CurrencyManager::Init()
 {
     m_CurrencyToCountDict.clear();
     m_Initialised = true;
-    Preferences* preferences = PreferencesStore();
-    if (preferences == nullptr)
-        Log::Error("CurrencyManager: no preferences store in this world; every balance starts at 0");
     for (Currencies currency : AllCurrencies)
     {
-        const int32_t balance = preferences != nullptr ? preferences->GetInt(GetDBKey(currency), 0) : 0;
+        const int32_t balance = Prefs().GetInt(GetDBKey(currency), 0);
         m_CurrencyToCountDict[currency] = balance;
         if (m_InventoryManager)
         {
@@ -66,19 +57,19 @@ int CurrencyManager::GetCurrencyCount(Currencies currency) const
 void CurrencyManager::SetCurrencyCount(Currencies currency, int value)
 {
     if (HasBalance(currency, "SetCurrencyCount"))
-        Change(currency, value, "SetCurrencyCount");
+        Change(currency, value);
 }
 
 void CurrencyManager::IncrementCurrencyCountBy(Currencies currency, int value)
 {
     if (HasBalance(currency, "IncrementCurrencyCountBy"))
-        Change(currency, int64_t{m_CurrencyToCountDict.at(currency)} + value, "IncrementCurrencyCountBy");
+        Change(currency, int64_t{m_CurrencyToCountDict.at(currency)} + value);
 }
 
 void CurrencyManager::ReduceCurrencyCountBy(Currencies currency, int value)
 {
     if (HasBalance(currency, "ReduceCurrencyCountBy"))
-        Change(currency, int64_t{m_CurrencyToCountDict.at(currency)} - value, "ReduceCurrencyCountBy");
+        Change(currency, int64_t{m_CurrencyToCountDict.at(currency)} - value);
 }
 
 void CurrencyManager::MoveCoinToCanvas(Currencies currency, Transform& fromPosition, int count)
@@ -124,10 +115,7 @@ void CurrencyManager::OnUpdate()
     if (input.GetKeyDown("C"))
         IncrementCurrencyCountBy(Currencies::COINS, 100);
     if (input.GetKeyDown("X"))
-    {
-        if (Preferences* preferences = PreferencesStore())
-            preferences->DeleteAll();
-    }
+        Prefs().DeleteAll();
 }
 
 std::string CurrencyManager::GetDBKey(Currencies currency) const
@@ -137,14 +125,11 @@ std::string CurrencyManager::GetDBKey(Currencies currency) const
 
 // The preferences store holds the same numbers as the map at all times: the new balance is written
 // (and flushed) before the counter shows it.
-void CurrencyManager::Change(Currencies currency, int64_t newBalance, const char* operation)
+void CurrencyManager::Change(Currencies currency, int64_t newBalance)
 {
     const int32_t balance = Saturate(newBalance);
     m_CurrencyToCountDict[currency] = balance;
-    if (Preferences* preferences = PreferencesStore())
-        preferences->SetInt(GetDBKey(currency), balance);
-    else
-        Log::Error("CurrencyManager: ", operation, " with no preferences store; the balance is not kept");
+    Prefs().SetInt(GetDBKey(currency), balance);
     if (m_InventoryManager)
         m_InventoryManager->UpdateCurrencyText(currency, balance);
 }
@@ -163,8 +148,7 @@ bool CurrencyManager::HasBalance(Currencies currency, const char* operation) con
 
 bool CurrencyManager::DebugKeysOn() const
 {
-    const GameServices* services = GameServices::Current();
-    return services != nullptr && services->settings.debug.debugKeys;
+    return GameServices::Current().settings.debug.debugKeys;
 }
 
 TL_REGISTER(CurrencyManager)

@@ -54,13 +54,13 @@ private:
     std::map<Currencies, int32_t> m_CurrencyToCountDict;
 
 public:
-    tl::Ref<InventoryPanelManager> m_InventoryManager;
+    tl::Ref<InventoryPanelManager> m_InventoryManager; ///< The on-screen counters the balances are shown in.
     /// The scene's currency mover (any component that is an ICurrencyMover).
     tl::Ref<ICurrencyMover> m_CurrencyMover;
 
 private:
     std::string GetDBKey(Currencies currency) const;
-    void Change(Currencies currency, int64_t newBalance, const char* operation);
+    void Change(Currencies currency, int64_t newBalance);
     bool HasBalance(Currencies currency, const char* operation) const;
     bool DebugKeysOn() const;
 

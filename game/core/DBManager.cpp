@@ -14,20 +14,17 @@ void DBManager::Init()
     // A second Init would reload the file over the cache and drop every write not yet committed.
     if (IsInitialised())
         return;
-    SaveFile* store = Store("Init");
-    if (store == nullptr)
-        return;
-    if (store->FileName() != DB_FILE_NAME)
-        Log::Warning("DBManager: the save file is ", store->FileName(), ", not ", DB_FILE_NAME);
-    if (!store->FileExists())
-        store->SetBool(BOOTSTRAP_KEY, true, SaveLocation::File);
+    SaveFile& store = Store();
+    if (store.FileName() != DB_FILE_NAME)
+        Log::Warning("DBManager: the save file is ", store.FileName(), ", not ", DB_FILE_NAME);
+    if (!store.FileExists())
+        store.SetBool(BOOTSTRAP_KEY, true, SaveLocation::File);
     _LoadCacheSettings();
 }
 
 void DBManager::_LoadCacheSettings()
 {
-    if (SaveFile* store = Store("_LoadCacheSettings"))
-        store->LoadCache();
+    Store().LoadCache();
     m_CacheSettings = SaveLocation::Cache;
     Log::Info("Stored Data");
 }
@@ -36,17 +33,14 @@ void DBManager::CommitDB()
 {
     if (!IsInitialised())
         return;
-    if (SaveFile* store = Store("CommitDB"))
-        store->StoreCache();
+    Store().StoreCache();
 }
 
 void DBManager::DeleteDB()
 {
-    SaveFile* store = Store("DeleteDB");
-    if (store == nullptr)
-        return;
-    for (const std::string& key : store->GetKeys(SaveLocation::File))
-        store->DeleteKey(key, SaveLocation::File);
+    SaveFile& store = Store();
+    for (const std::string& key : store.GetKeys(SaveLocation::File))
+        store.DeleteKey(key, SaveLocation::File);
 }
 
 void DBManager::ClearDB()
@@ -56,21 +50,17 @@ void DBManager::ClearDB()
 
 void DBManager::DumpDB()
 {
-    SaveFile* store = Store("DumpDB");
-    if (store == nullptr)
-        return;
-    const std::vector<std::string> keys = store->GetKeys(SaveLocation::File);
+    const SaveFile& store = Store();
+    const std::vector<std::string> keys = store.GetKeys(SaveLocation::File);
     if (keys.empty())
         Log::Info("DB is empty");
     for (const std::string& key : keys)
-        Log::Info("Key:", key, ", Value:", store->GetJson(key, SaveLocation::File).value_or(""));
+        Log::Info("Key:", key, ", Value:", store.GetJson(key, SaveLocation::File).value_or(""));
 }
 
 void DBManager::ClearPreferences()
 {
-    GameServices* services = GameServices::Current();
-    if (services != nullptr && services->preferences != nullptr)
-        services->preferences->DeleteAll();
+    Prefs().DeleteAll();
 }
 
 void DBManager::OnFocusChanged(bool hasFocus)
@@ -91,15 +81,9 @@ void DBManager::OnDestroy()
     CommitDB();
 }
 
-SaveFile* DBManager::Store(const char* operation) const
+SaveFile& DBManager::Store()
 {
-    GameServices* services = GameServices::Current();
-    if (services == nullptr || services->saveFile == nullptr)
-    {
-        Log::Error("DBManager: ", operation, " with no save file in this world");
-        return nullptr;
-    }
-    return services->saveFile;
+    return *GameServices::Current().saveFile;
 }
 
 namespace
@@ -117,16 +101,14 @@ std::optional<SaveRecord> DBManager::GetRecordPayload(std::string_view key) cons
         UsedBeforeInit("GetPayload", key);
         return std::nullopt;
     }
-    SaveFile* store = Store("GetPayload");
-    return store != nullptr ? store->GetRecord(key, *m_CacheSettings) : std::nullopt;
+    return Store().GetRecord(key, *m_CacheSettings);
 }
 
 void DBManager::SetRecordPayload(std::string_view key, const SaveRecord& record)
 {
     if (!IsInitialised())
         return UsedBeforeInit("SetPayload", key);
-    if (SaveFile* store = Store("SetPayload"))
-        store->SetRecord(key, record, *m_CacheSettings);
+    Store().SetRecord(key, record, *m_CacheSettings);
 }
 
 std::optional<bool> DBManager::GetBoolPayload(std::string_view key) const
@@ -136,16 +118,14 @@ std::optional<bool> DBManager::GetBoolPayload(std::string_view key) const
         UsedBeforeInit("GetPayload", key);
         return std::nullopt;
     }
-    SaveFile* store = Store("GetPayload");
-    return store != nullptr ? store->GetBool(key, *m_CacheSettings) : std::nullopt;
+    return Store().GetBool(key, *m_CacheSettings);
 }
 
 void DBManager::SetBoolPayload(std::string_view key, bool value)
 {
     if (!IsInitialised())
         return UsedBeforeInit("SetPayload", key);
-    if (SaveFile* store = Store("SetPayload"))
-        store->SetBool(key, value, *m_CacheSettings);
+    Store().SetBool(key, value, *m_CacheSettings);
 }
 
 std::optional<int32_t> DBManager::GetIntPayload(std::string_view key) const
@@ -155,16 +135,14 @@ std::optional<int32_t> DBManager::GetIntPayload(std::string_view key) const
         UsedBeforeInit("GetPayload", key);
         return std::nullopt;
     }
-    SaveFile* store = Store("GetPayload");
-    return store != nullptr ? store->GetInt(key, *m_CacheSettings) : std::nullopt;
+    return Store().GetInt(key, *m_CacheSettings);
 }
 
 void DBManager::SetIntPayload(std::string_view key, int32_t value)
 {
     if (!IsInitialised())
         return UsedBeforeInit("SetPayload", key);
-    if (SaveFile* store = Store("SetPayload"))
-        store->SetInt(key, value, *m_CacheSettings);
+    Store().SetInt(key, value, *m_CacheSettings);
 }
 
 SaveRecord ToSaveRecord(const RecordInfo& info, const void* record)

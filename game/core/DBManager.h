@@ -55,7 +55,7 @@ private:
     void DumpDB();
     void ClearPreferences();
 
-    tl::SaveFile* Store(const char* operation) const;
+    static tl::SaveFile& Store();
     std::optional<tl::SaveRecord> GetRecordPayload(std::string_view key) const;
     void SetRecordPayload(std::string_view key, const tl::SaveRecord& record);
     std::optional<bool> GetBoolPayload(std::string_view key) const;

@@ -35,24 +35,6 @@ constexpr std::array<Upgradable, 7> kLevelBoundUpgradables = {
     Upgradable::WOOD_GROWTH,   Upgradable::PLAYER_SPEED,  Upgradable::STACK_CAPACITY,
 };
 
-Preferences* Prefs()
-{
-    GameServices* services = GameServices::Current();
-    return services != nullptr ? services->preferences : nullptr;
-}
-
-int ReadInt(std::string_view key, int defaultValue)
-{
-    Preferences* prefs = Prefs();
-    return prefs != nullptr ? prefs->GetInt(key, defaultValue) : defaultValue;
-}
-
-void WriteInt(std::string_view key, int value)
-{
-    if (Preferences* prefs = Prefs())
-        prefs->SetInt(key, value);
-}
-
 // A float in its short text form: up to seven significant digits, no trailing zeros, never an
 // exponent (the text is built from the digits, so large values come out in full).
 std::string ShortFloatText(float value)
@@ -105,13 +87,13 @@ std::string ShortFloatText(float value)
 void GameManager::OnCreate()
 {
     RegisterFirstInstance(Instance, *this);
-    m_LevelNumber = ReadInt(kLevelNumberKey, 1);
+    m_LevelNumber = Prefs().GetInt(kLevelNumberKey, 1);
 }
 
 void GameManager::OnEnable()
 {
     m_UpgradeManager = GameSDK::Instance ? GameSDK::Instance->UpgradeManager() : nullptr;
-    if (ReadInt(kPortalledKey, 0) != 1)
+    if (Prefs().GetInt(kPortalledKey, 0) != 1)
         return;
     ResetLevelUpgradesAfterPortal();
 }
@@ -130,7 +112,7 @@ void GameManager::ResetLevelUpgradesAfterPortal()
     // Committing first means a kill before the next commit repeats the reset instead of losing it.
     if (DBManager* db = GameSDK::Instance ? GameSDK::Instance->DBManager() : nullptr)
         db->CommitDB();
-    WriteInt(kPortalledKey, 0);
+    Prefs().SetInt(kPortalledKey, 0);
 }
 
 void GameManager::OnStart()
@@ -146,19 +128,19 @@ void GameManager::OnUpdate()
 void GameManager::SetLevelNumber(int level)
 {
     m_LevelNumber = level;
-    WriteInt(kLevelNumberKey, level);
+    Prefs().SetInt(kLevelNumberKey, level);
 }
 
 void GameManager::LevelComplete()
 {
     Telemetry::Progression(ProgressionStatus::Complete, "Level_" + std::to_string(m_LevelNumber));
     // The field keeps this scene's number; the next scene reads the new one.
-    WriteInt(kLevelNumberKey, m_LevelNumber + 1);
+    Prefs().SetInt(kLevelNumberKey, m_LevelNumber + 1);
     int scene = StoredActiveScene(Prefs()) + 1;
     if (scene > LevelSceneCount)
         scene = 1;
-    WriteInt(ACTIVE_SCENE_KEY, scene);
-    WriteInt(kPortalledKey, 1);
+    Prefs().SetInt(ACTIVE_SCENE_KEY, scene);
+    Prefs().SetInt(kPortalledKey, 1);
     StartRoutine(WorldSwitch());
 }
 

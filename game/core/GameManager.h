@@ -52,13 +52,13 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    int m_LevelNumber = 1;
-    tl::Ref<tl::Camera> MainBrainCamera; ///< The camera the virtual cameras drive.
-    bool IsCPI = false;
-    bool UseNewStacking = false; ///< The carried stack's layout.
-    tl::Ref<tl::GameObject> m_WorldSwitcherPanel;
-    tl::Ref<LevelLoader> m_LevelLoader;
-    tl::Ref<UpgradeManager> m_UpgradeManager;
+    int m_LevelNumber = 1; ///< The level counter (1 on a fresh install; grows across the five scenes).
+    tl::Ref<tl::Camera> MainBrainCamera;          ///< The camera the virtual cameras drive.
+    bool IsCPI = false;                           ///< Carried for designers; nothing reads it.
+    bool UseNewStacking = false;                  ///< The carried stack's layout.
+    tl::Ref<tl::GameObject> m_WorldSwitcherPanel; ///< Shown while a level ends at a portal.
+    tl::Ref<LevelLoader> m_LevelLoader;           ///< Shows the loading screen and loads the next scene.
+    tl::Ref<UpgradeManager> m_UpgradeManager;     ///< Copied from GameSDK before the first frame.
 
 private:
     /// On arrival through a portal: resets the level-bound upgrades, commits them to the save file,

@@ -31,9 +31,9 @@ public:
 
     /// Set in the level scenes: initialise the services as soon as the registry is created.
     bool m_InitOnAwake = false;
-    tl::Ref<tg::CurrencyManager> m_CurrencyManager;
-    tl::Ref<tg::UpgradeManager> m_UpgradeManager;
-    tl::Ref<tg::DBManager> m_DBManager;
+    tl::Ref<tg::CurrencyManager> m_CurrencyManager; ///< The coin wallet, initialised second.
+    tl::Ref<tg::UpgradeManager> m_UpgradeManager;   ///< The upgrade levels, initialised last.
+    tl::Ref<tg::DBManager> m_DBManager;             ///< The save store, initialised first.
 };
 
 /// How early the registry runs its creation step in a scene load: before everything else.

@@ -15,10 +15,9 @@ namespace
 {
 void PlayIfSupported(HapticType type)
 {
-    GameServices* services = GameServices::Current();
-    if (services == nullptr || services->haptics == nullptr || !services->haptics->IsSupported())
-        return;
-    services->haptics->Play(type);
+    Haptics& haptics = *GameServices::Current().haptics;
+    if (haptics.IsSupported())
+        haptics.Play(type);
 }
 } // namespace
 

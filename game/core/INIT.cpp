@@ -13,11 +13,7 @@ using namespace tl;
 
 void INIT::OnCreate()
 {
-    GameServices* services = GameServices::Current();
-    if (services != nullptr && services->analytics != nullptr)
-        services->analytics->Initialize();
-    else
-        Log::Error("INIT: no analytics service in this world");
+    GameServices::Current().analytics->Initialize();
 }
 
 void INIT::OnStart()
@@ -27,9 +23,7 @@ void INIT::OnStart()
 
 void INIT::LateLoad()
 {
-    GameServices* services = GameServices::Current();
-    GetGameObject().GetWorld().LoadScene(
-        StoredActiveScene(services != nullptr ? services->preferences : nullptr));
+    GetGameObject().GetWorld().LoadScene(StoredActiveScene(Prefs()));
 }
 
 TL_REGISTER(INIT)

@@ -67,26 +67,19 @@ InventoryPanelManager::GetMatchingInventory(Currencies currency) const
 // The map and the punch are made once per scene, on first use.
 bool InventoryPanelManager::BuildCurrencyMap()
 {
-    if (m_MapBuilt)
+    if (m_CurrencyToInventoryDict.Built())
         return true;
-    m_MapBuilt = true;
-    for (const InventoryPanel& panel : m_InventoryPanels)
-    {
-        if (!m_CurrencyToInventoryDict.emplace(panel.Currency, panel).second)
-            Log::Error("InventoryPanelManager on ", GetGameObject().GetName(),
-                       ": m_InventoryPanels has two panels for ", CurrencyName(panel.Currency),
-                       "; the first is used");
-    }
+    m_CurrencyToInventoryDict.Build(m_InventoryPanels, &InventoryPanel::Currency, *this, "m_InventoryPanels");
 
-    auto coins = m_CurrencyToInventoryDict.find(Currencies::COINS);
-    if (coins == m_CurrencyToInventoryDict.end() || !coins->second.CurrencyCountText)
+    const InventoryPanel* coins = m_CurrencyToInventoryDict.Find(Currencies::COINS);
+    if (coins == nullptr || !coins->CurrencyCountText)
     {
         Log::Error(
             "InventoryPanelManager on ", GetGameObject().GetName(),
             ": no COINS panel with a CurrencyCountText in m_InventoryPanels; the counter cannot punch");
         return true;
     }
-    Transform& label = coins->second.CurrencyCountText->GetTransform();
+    Transform& label = coins->CurrencyCountText->GetTransform();
     const Vector3 restScale = label.GetLocalScale();
     Ref<Transform> labelRef(&label);
     m_PunchTween = Tweens::PunchScale(label, restScale * 0.5f, 0.15f, 2, 1.0f)
@@ -105,9 +98,8 @@ bool InventoryPanelManager::BuildCurrencyMap()
 const InventoryPanelManager::InventoryPanel* InventoryPanelManager::Lookup(Currencies currency,
                                                                            const char* operation) const
 {
-    auto it = m_CurrencyToInventoryDict.find(currency);
-    if (it != m_CurrencyToInventoryDict.end())
-        return &it->second;
+    if (const InventoryPanel* panel = m_CurrencyToInventoryDict.Find(currency))
+        return panel;
     Log::Error("InventoryPanelManager on ", GetGameObject().GetName(), ": ", operation, " for ",
                CurrencyName(currency), ", which has no panel in m_InventoryPanels");
     return nullptr;
@@ -115,7 +107,7 @@ const InventoryPanelManager::InventoryPanel* InventoryPanelManager::Lookup(Curre
 
 TL_REGISTER(InventoryPanelManager)
 {
-    tl::RecordBuilder<InventoryPanelManager::InventoryPanel>()
+    type.Record<InventoryPanelManager::InventoryPanel>()
         .Field("Currency", &InventoryPanelManager::InventoryPanel::Currency)
         .Field("LayoutPanel", &InventoryPanelManager::InventoryPanel::LayoutPanel)
         .Field("CurrencyCountText", &InventoryPanelManager::InventoryPanel::CurrencyCountText);

@@ -3,9 +3,9 @@
 #include "game/core/Currencies.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/tween/Tween.h"
 
-#include <map>
 #include <vector>
 
 namespace tl
@@ -25,9 +25,9 @@ public:
     /// One currency's counter in the screen layout.
     struct InventoryPanel
     {
-        Currencies Currency = Currencies::COINS;
-        tl::Ref<tl::GameObject> LayoutPanel; ///< The counter's panel, shown and hidden by activation.
-        tl::Ref<tl::Text> CurrencyCountText; ///< The number.
+        Currencies Currency = Currencies::COINS; ///< The currency this counter shows.
+        tl::Ref<tl::GameObject> LayoutPanel;     ///< The counter's panel, shown and hidden by activation.
+        tl::Ref<tl::Text> CurrencyCountText;     ///< The number.
     };
 
     /// Builds the counter map (and the punch) on first use, then shows the currency's panel.
@@ -43,15 +43,15 @@ public:
 
     void OnDestroy() override;
 
-    std::vector<InventoryPanel> m_InventoryPanels;
+    std::vector<InventoryPanel>
+        m_InventoryPanels; ///< Designer data: one counter per currency; the first of a currency counts.
 
 private:
     bool BuildCurrencyMap();
     const InventoryPanel* Lookup(Currencies currency, const char* operation) const;
 
-    std::map<Currencies, InventoryPanel> m_CurrencyToInventoryDict;
+    tl::ConfigTable<Currencies, InventoryPanel> m_CurrencyToInventoryDict;
     tl::Tween m_PunchTween;
-    bool m_MapBuilt = false;
 };
 
 } // namespace tg

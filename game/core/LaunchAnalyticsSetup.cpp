@@ -12,13 +12,8 @@ using namespace tl;
 
 void LaunchAnalyticsSetup::OnCreate()
 {
-    GameServices* services = GameServices::Current();
-    if (services == nullptr || services->launchAnalytics == nullptr)
-    {
-        Log::Error("LaunchAnalyticsSetup: no launch analytics SDK in this world");
-        return;
-    }
-    const Secret& key = services->settings.analytics.launchKey;
+    GameServices& services = GameServices::Current();
+    const Secret& key = services.settings.analytics.launchKey;
     // A desktop or test run without the key is normal: the settings line at start-up says so too.
     if (!key.IsSet())
     {
@@ -26,7 +21,7 @@ void LaunchAnalyticsSetup::OnCreate()
                   "the SDK is not started");
         return;
     }
-    services->launchAnalytics->Start(key);
+    services.launchAnalytics->Start(key);
 }
 
 TL_REGISTER(LaunchAnalyticsSetup)

@@ -36,9 +36,7 @@ Routine LevelLoader::LoadSequence(float waitTime)
         m_Slider->GetGameObject().SetActive(true);
     co_await Wait(0.2f);
 
-    const GameServices* services = GameServices::Current();
-    m_Load = GetGameObject().GetWorld().LoadSceneAsync(
-        StoredActiveScene(services != nullptr ? services->preferences : nullptr));
+    m_Load = GetGameObject().GetWorld().LoadSceneAsync(StoredActiveScene(Prefs()));
     // The new scene replaces this one, and this sequence with it, in the frame the load is done.
     while (!m_Load->IsDone())
     {

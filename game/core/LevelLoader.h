@@ -29,10 +29,10 @@ public:
     /// The load the sequence started; null before it starts one.
     const std::shared_ptr<tl::AsyncOperation>& GetLoad() const { return m_Load; }
 
-    tl::Ref<tl::GameObject> m_UIPanel;
-    tl::Ref<tl::Slider> m_Slider;
-    tl::Ref<tl::Animator> m_Anim;
-    tl::Ref<tl::Transform> m_BGImageToSCale;
+    tl::Ref<tl::GameObject> m_UIPanel;       ///< The loading panel, shown by the sequence.
+    tl::Ref<tl::Slider> m_Slider;            ///< The progress bar, 0 to 1, shown once the load starts.
+    tl::Ref<tl::Animator> m_Anim;            ///< Carried for designers; the sequence does not drive it.
+    tl::Ref<tl::Transform> m_BGImageToSCale; ///< The panel's background, scaled up to 40 over 1 s.
 
 private:
     tl::Routine LoadSequence(float waitTime);

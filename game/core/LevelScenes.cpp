@@ -6,14 +6,9 @@
 namespace tg
 {
 
-int StoredActiveScene(const tl::Preferences* preferences)
+int StoredActiveScene(const tl::Preferences& preferences)
 {
-    if (preferences == nullptr)
-    {
-        tl::Log::Error("no preferences store in this world; opening level scene 1");
-        return 1;
-    }
-    const int scene = preferences->GetInt(ACTIVE_SCENE_KEY, 1);
+    const int scene = preferences.GetInt(ACTIVE_SCENE_KEY, 1);
     if (scene < 1 || scene > LevelSceneCount)
     {
         tl::Log::Warning("\"", ACTIVE_SCENE_KEY, "\" holds ", scene, ", which is no level scene (1 to ",

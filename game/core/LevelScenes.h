@@ -15,6 +15,6 @@ inline constexpr int LevelSceneCount = 5;
 
 /// The level scene stored under "ActiveScene" (1 when absent). A value outside 1 .. 5 — a damaged
 /// preferences file — opens scene 1, with a warning, rather than no scene at all.
-int StoredActiveScene(const tl::Preferences* preferences);
+int StoredActiveScene(const tl::Preferences& preferences);
 
 } // namespace tg

@@ -34,14 +34,14 @@ public:
 
     void OnStart() override;
 
-    tl::Ref<tl::GameObject> settingsPanel;
-    bool isSettingsPanelOpen = false;
-    tl::Ref<tl::Image> soundButton;
-    std::string soundOnSPrite;
-    std::string soundOffSprite;
-    tl::Ref<tl::Image> hapticButton;
-    std::string hapticOnSprite;
-    std::string hapticOffSprite;
+    tl::Ref<tl::GameObject> settingsPanel; ///< The settings panel, opened and closed by scale.
+    bool isSettingsPanelOpen = false;      ///< The panel is open or opening.
+    tl::Ref<tl::Image> soundButton;        ///< Shows the sound setting.
+    std::string soundOnSPrite;             ///< Sprite name of the sound button with sound on.
+    std::string soundOffSprite;            ///< Sprite name of the sound button with sound off.
+    tl::Ref<tl::Image> hapticButton;       ///< Shows the haptics setting.
+    std::string hapticOnSprite;            ///< Sprite name of the haptics button with haptics on.
+    std::string hapticOffSprite;           ///< Sprite name of the haptics button with haptics off.
 
 private:
     /// False (and an error naming the operation) when settingsPanel is not set.

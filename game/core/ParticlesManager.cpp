@@ -13,18 +13,6 @@ namespace tg
 
 using namespace tl;
 
-std::string_view ParticlesName(Particles particle)
-{
-    switch (particle)
-    {
-    case Particles::COIN_PICKUP:
-        return "COIN_PICKUP";
-    case Particles::CONFETTI:
-        return "CONFETTI";
-    }
-    return {};
-}
-
 void ParticlesManager::OnCreate()
 {
     RegisterFirstInstance(Instance, *this);
@@ -38,15 +26,8 @@ void ParticlesManager::OnStart()
 // Before the first frame, or at the first spawn if another component asks earlier.
 void ParticlesManager::BuildMap()
 {
-    if (m_MapBuilt)
-        return;
-    m_MapBuilt = true;
-    for (const Config& config : m_Configs)
-    {
-        if (!m_ParticlesToConfigDict.emplace(config.ParticleName, config).second)
-            Log::Error("ParticlesManager on ", GetGameObject().GetName(), ": m_Configs has two configs for ",
-                       ParticlesName(config.ParticleName), "; the first is used");
-    }
+    if (!m_ParticlesToConfigDict.Built())
+        m_ParticlesToConfigDict.Build(m_Configs, &Config::ParticleName, *this, "m_Configs");
 }
 
 namespace
@@ -64,14 +45,14 @@ Routine DestroyWhenDone(Ref<ParticleSystem> copy)
 ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector3& position)
 {
     BuildMap();
-    auto it = m_ParticlesToConfigDict.find(particle);
-    if (it == m_ParticlesToConfigDict.end() || !it->second.ParticlesVFX)
+    const Config* found = m_ParticlesToConfigDict.Find(particle);
+    if (found == nullptr || !found->ParticlesVFX)
     {
         Log::Error("ParticlesManager on ", GetGameObject().GetName(), ": SpawnParticle for ",
-                   ParticlesName(particle), ", which has no config with a ParticlesVFX in m_Configs");
+                   EnumName(particle), ", which has no config with a ParticlesVFX in m_Configs");
         return nullptr;
     }
-    const Config& config = it->second;
+    const Config& config = *found;
     ParticleSystem& copy = Instantiate(*config.ParticlesVFX, position, Quaternion::Identity());
     Transform& placed = copy.GetGameObject().GetTransform();
     placed.SetPosition(placed.GetPosition() + config.Offset);
@@ -86,15 +67,12 @@ ParticleSystem* ParticlesManager::SpawnParticle(Particles particle, const Vector
     return &copy;
 }
 
-namespace
-{
-[[maybe_unused]] const EnumInfo& g_ParticlesEnum = RegisterEnum<Particles>(
-    "Particles", {{"COIN_PICKUP", Particles::COIN_PICKUP}, {"CONFETTI", Particles::CONFETTI}});
-} // namespace
 
 TL_REGISTER(ParticlesManager)
 {
-    RecordBuilder<ParticlesManager::Config>()
+    type.Enum<Particles>("Particles",
+                         {{"COIN_PICKUP", Particles::COIN_PICKUP}, {"CONFETTI", Particles::CONFETTI}});
+    type.Record<ParticlesManager::Config>()
         .Field("ParticleName", &ParticlesManager::Config::ParticleName)
         .Field("ParticlesVFX", &ParticlesManager::Config::ParticlesVFX)
         .Field("Offset", &ParticlesManager::Config::Offset);

@@ -2,11 +2,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/data/ConfigTable.h"
+#include "platform/data/Reflection.h"
 #include "platform/math/Vector3.h"
 
 #include <cstdint>
-#include <map>
-#include <string_view>
 #include <vector>
 
 namespace tl
@@ -24,9 +24,6 @@ enum class Particles : int32_t
     CONFETTI = 1,
 };
 
-/// The constant's name as written ("CONFETTI"); empty for a value that is none.
-std::string_view ParticlesName(Particles particle);
-
 /// Spawns particle effects by kind: a copy of the kind's template, played where asked. A copy is
 /// destroyed once its effect (its children's included) has ended.
 class ParticlesManager : public tl::Behaviour
@@ -35,7 +32,7 @@ public:
     /// The template of one kind of effect.
     struct Config
     {
-        Particles ParticleName = Particles::COIN_PICKUP;
+        Particles ParticleName = Particles::COIN_PICKUP; ///< The kind this template plays.
         tl::Ref<tl::ParticleSystem> ParticlesVFX; ///< Usually a template's system: "template:Confetti".
         tl::Vector3 Offset;                       ///< Added to the spawn position.
     };
@@ -49,13 +46,13 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    std::vector<Config> m_Configs;
-    std::map<Particles, Config> m_ParticlesToConfigDict;
-
 private:
-    void BuildMap();
+    TL_REFLECTED(ParticlesManager);
 
-    bool m_MapBuilt = false;
+    std::vector<Config> m_Configs; ///< Designer data: one per kind.
+    tl::ConfigTable<Particles, Config> m_ParticlesToConfigDict;
+
+    void BuildMap();
 };
 
 } // namespace tg

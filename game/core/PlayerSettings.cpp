@@ -9,17 +9,12 @@ using namespace tl;
 
 int Read(std::string_view key)
 {
-    GameServices* services = GameServices::Current();
-    if (services == nullptr || services->preferences == nullptr)
-        return kOn;
-    return services->preferences->GetInt(key, kOn);
+    return Prefs().GetInt(key, kOn);
 }
 
 void Write(std::string_view key, int value)
 {
-    GameServices* services = GameServices::Current();
-    if (services != nullptr && services->preferences != nullptr)
-        services->preferences->SetInt(key, value);
+    Prefs().SetInt(key, value);
 }
 
 } // namespace tg::PlayerSettings

@@ -15,7 +15,7 @@ inline constexpr std::string_view kHapticKey = "Haptic";
 inline constexpr int kOn = 1;
 inline constexpr int kOff = 0;
 
-/// The stored value of `key` (kOn when absent, or when the world has no preferences store).
+/// The stored value of `key` (kOn when absent).
 int Read(std::string_view key);
 /// Stores `value` under `key`; nothing without a preferences store.
 void Write(std::string_view key, int value);

@@ -7,8 +7,7 @@
 namespace tg
 {
 
-/// The analytics service of the current world, for the game's event senders. Without a world or a
-/// service the event is dropped.
+/// The analytics service of the current world, for the game's event senders.
 namespace Telemetry
 {
 

@@ -91,19 +91,17 @@ void AdsManager::OnCreate()
         return;
     }
     DontDestroyOnLoad(GetGameObject());
-    if (const GameServices* services = GameServices::Current())
-    {
-        m_MaxDevKey = services->settings.ads.sdkKey;
-        rewardedAdUnitId = services->settings.ads.rewardedAdUnitId;
-        bannerAdUnitId = services->settings.ads.bannerAdUnitId;
-        interstitialAdUnitId = services->settings.ads.interstitialAdUnitId;
-    }
+    const ServiceSettings& settings = GameServices::Current().settings;
+    m_MaxDevKey = settings.ads.sdkKey;
+    rewardedAdUnitId = settings.ads.rewardedAdUnitId;
+    bannerAdUnitId = settings.ads.bannerAdUnitId;
+    interstitialAdUnitId = settings.ads.interstitialAdUnitId;
 }
 
 void AdsManager::OnStart()
 {
-    GameServices* services = GameServices::Current();
-    if (services == nullptr || services->adMediation == nullptr)
+    GameServices* services = &GameServices::Current();
+    if (services->adMediation == nullptr)
         Log::Error("AdsManager: no ad-mediation SDK in this world; no ads are shown");
     else if (rewardedAdUnitId.empty() || interstitialAdUnitId.empty() || bannerAdUnitId.empty())
         Log::Warning("AdsManager: the settings give no ",
@@ -129,13 +127,10 @@ void AdsManager::OnStart()
 
 void AdsManager::HandleFirstTimePlay()
 {
-    const GameServices* services = GameServices::Current();
-    Preferences* preferences = services != nullptr ? services->preferences : nullptr;
-    if (preferences == nullptr || preferences->GetInt(kFirstPlayKey, 0) == 0)
+    if (Prefs().GetInt(kFirstPlayKey, 0) == 0)
     {
         m_FirstInterstitialCheck = kFirstInterstitialCheckFirstPlay;
-        if (preferences != nullptr)
-            preferences->SetInt(kFirstPlayKey, 1);
+        Prefs().SetInt(kFirstPlayKey, 1);
     }
     else
         m_FirstInterstitialCheck = kFirstInterstitialCheck;
@@ -279,8 +274,7 @@ void AdsManager::ShowInterstitialAd()
 
 void AdsManager::Btn_ShowMediationDebugger()
 {
-    const GameServices* services = GameServices::Current();
-    if (services == nullptr || !services->settings.debug.mediationDebugger)
+    if (!GameServices::Current().settings.debug.mediationDebugger)
     {
         Log::Warning("AdsManager: the mediation debugger is off (debug.mediationDebugger in the settings)");
         return;

@@ -16,7 +16,7 @@ public:
     /// Calls the zone's EndZoneInteraction.
     void StopInteraction();
 
-    tl::Ref<IZone> m_Zone;
+    tl::Ref<IZone> m_Zone; ///< The zone the player's entering and leaving are reported to.
 };
 
 } // namespace tg

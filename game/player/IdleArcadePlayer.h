@@ -22,13 +22,13 @@ public:
     void OnTriggerEnter(tl::Collider& other) override;
     void OnTriggerExit(tl::Collider& other) override;
 
-    tl::Ref<tg::PlayerStackManager> m_PlayerStackManager;
-    tl::Ref<tg::MovementHandler> m_MovementHandler;
-    int m_UnlockTriggerLayer = 31;
-    int m_ZoneTriggerLayer = 30;
-    int m_CoinPickupLayer = 11;
-    int m_WoodPickupLayer = 10;
-    bool CanPickup = true;
+    tl::Ref<tg::PlayerStackManager> m_PlayerStackManager; ///< The carried stack picked-up wood goes to.
+    tl::Ref<tg::MovementHandler> m_MovementHandler;       ///< Walks the character.
+    int m_UnlockTriggerLayer = 31; ///< Physics layer (0-31) of map-block unlock triggers.
+    int m_ZoneTriggerLayer = 30;   ///< Physics layer (0-31) of zone triggers.
+    int m_CoinPickupLayer = 11;    ///< Physics layer (0-31) of coin pickups.
+    int m_WoodPickupLayer = 10;    ///< Physics layer (0-31) of loose wood.
+    bool CanPickup = true;         ///< Entering triggers counts only while set.
 };
 
 } // namespace tg

@@ -15,7 +15,7 @@ public:
     /// The joystick's reading as a direction on the ground.
     virtual tl::Vector3 InputDirection() = 0;
 
-    tl::Ref<tl::VirtualJoystick> m_Joystick;
+    tl::Ref<tl::VirtualJoystick> m_Joystick; ///< The on-screen joystick read for the direction.
 };
 
 } // namespace tg

@@ -27,11 +27,11 @@ public:
 
     tl::NavMeshAgent* Agent() const { return m_Agent.Get(); }
 
-    tl::Ref<tl::NavMeshAgent> m_Agent;
-    float m_RotationSpeed = 720.0f;
-    tl::Vector3 m_MovementDirection;
-    tl::Vector3 m_JoystickInput;
-    float m_MoveSpeed = 0.0f;
+    tl::Ref<tl::NavMeshAgent> m_Agent; ///< Moves the character on the navigation surface.
+    float m_RotationSpeed = 720.0f;    ///< Degrees per second the character turns towards the joystick.
+    tl::Vector3 m_MovementDirection;   ///< The last direction walked (unit length or zero).
+    tl::Vector3 m_JoystickInput; ///< The last joystick reading, (horizontal, 0, vertical), each -1 to 1.
+    float m_MoveSpeed = 0.0f;    ///< Metres per second; set by the controller from the speed upgrade.
 };
 
 } // namespace tg

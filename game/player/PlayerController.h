@@ -45,16 +45,17 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    tl::Ref<tl::GameObject> m_JoystickCanvas;
-    tl::Ref<tl::Animator> m_PlayerAnimator;
-    float m_BaseMoveSpeed = 0.0f;
-    tl::Ref<tg::AudioManager> m_AudioManager;
-    tl::Ref<tg::GetUpgrades> m_GetUpgrades;
-    bool m_IsTouching = false;
+    tl::Ref<tl::GameObject> m_JoystickCanvas; ///< The joystick's canvas; carried for designers.
+    tl::Ref<tl::Animator>
+        m_PlayerAnimator;         ///< The character's animation controller ("Run", "Sitting", "Carry").
+    float m_BaseMoveSpeed = 0.0f; ///< Metres per second before the speed upgrade.
+    tl::Ref<tg::AudioManager> m_AudioManager; ///< Copied from AudioManager::Instance before the first frame.
+    tl::Ref<tg::GetUpgrades> m_GetUpgrades;   ///< The upgrade events hub, listened to while enabled.
+    bool m_IsTouching = false;                ///< The primary touch is held.
     tl::TweenHandle m_JumpTween;
     tl::TweenHandle m_HatTween;
-    bool CanMove = true;
-    float m_Timer = 0.0f;
+    bool CanMove = true;  ///< Walking is allowed (false while riding a machine).
+    float m_Timer = 0.0f; ///< Seconds; carried for designers, not read.
 
 private:
     static void StandUp(const tl::Ref<PlayerController>& self, const tl::Ref<Machine>& rode);

@@ -93,10 +93,8 @@ void PlayerStackManager::AddItemInStack(IStackableItem& item)
     if (m_AudioManager)
         m_AudioManager->PlayAudio_PitchIncrement(AudioType::ITEM_WOOD);
 
-    if (tl::GameServices* services = tl::GameServices::Current();
-        services != nullptr && services->preferences != nullptr &&
-        services->preferences->GetInt(kWoodPickTutKey, 0) == 0)
-        services->preferences->SetInt(kWoodPickTutKey, 1);
+    if (tl::Prefs().GetInt(kWoodPickTutKey, 0) == 0)
+        tl::Prefs().SetInt(kWoodPickTutKey, 1);
 
     if (m_StackCounter >= m_MaxStackCounter)
     {

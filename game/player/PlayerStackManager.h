@@ -65,17 +65,18 @@ public:
 
     void OnStart() override;
 
-    tl::Ref<tl::Transform> m_StackParent;
-    float m_UpwardsDelta = 0.3f;
-    int m_StartingCapacity = 10;
-    tl::Ref<tl::GameObject> m_MaxText;
-    tl::Ref<tg::AudioManager> m_AudioManager;
-    tl::Ref<tg::GetUpgrades> m_GetUpgrades;
-    tl::Ref<tg::HapticManager> m_HapticManager;
-    int m_StackCounter = 0;
-    int m_MaxStackCounter = 0;
-    std::vector<tl::Ref<IStackableItem>> m_ActiveStackList;
-    bool HasReachedMaxLimit = false;
+    tl::Ref<tl::Transform> m_StackParent;     ///< Carried items are parented here, bottom first.
+    float m_UpwardsDelta = 0.3f;              ///< Metres between two items of a column.
+    int m_StartingCapacity = 10;              ///< Items the stack holds before the capacity upgrade.
+    tl::Ref<tl::GameObject> m_MaxText;        ///< The "MAX" label shown on top of a full stack.
+    tl::Ref<tg::AudioManager> m_AudioManager; ///< Copied from AudioManager::Instance before the first frame.
+    tl::Ref<tg::GetUpgrades> m_GetUpgrades;   ///< The upgrade events hub, listened to while enabled.
+    tl::Ref<tg::HapticManager>
+        m_HapticManager;       ///< Copied from HapticManager::Instance before the first frame.
+    int m_StackCounter = 0;    ///< Items carried.
+    int m_MaxStackCounter = 0; ///< Items the stack holds now (the capacity).
+    std::vector<tl::Ref<IStackableItem>> m_ActiveStackList; ///< The carried items, bottom first.
+    bool HasReachedMaxLimit = false;                        ///< The stack is full: nothing more is picked up.
     OnWoodPickedByPlayer OnWoodPickedByPlayerEvent;
 
 private:

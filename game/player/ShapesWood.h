@@ -43,13 +43,14 @@ public:
 
     void OnStart() override;
 
+    /// The shape this item is (a SHAPE_ kind).
     IStackableItemType m_ItemType = IStackableItemType::SHAPE_STAR;
-    tl::Ref<tl::Rigidbody> m_RB;
-    tl::Ref<tl::Transform> m_WoodModel;
-    tl::Ref<tl::Renderer> m_ShapeRenderer;
+    tl::Ref<tl::Rigidbody> m_RB;           ///< The item's body, kinematic while carried.
+    tl::Ref<tl::Transform> m_WoodModel;    ///< The visible model, scaled and turned on the stack.
+    tl::Ref<tl::Renderer> m_ShapeRenderer; ///< Painted red by the paint machine.
     tl::MaterialPropertyBlock m_PropBlock;
-    bool CanBePicked = false;
-    bool HasBeenPaintedRed = false;
+    bool CanBePicked = false;       ///< The player may pick it up.
+    bool HasBeenPaintedRed = false; ///< Painted: the item a painted request asks for.
 };
 
 } // namespace tg

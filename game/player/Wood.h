@@ -35,9 +35,9 @@ public:
     /// No longer pickable, out of physics.
     void PickedByHelper() override;
 
-    tl::Ref<tl::Rigidbody> m_RB;
-    tl::Ref<tl::Transform> m_WoodModel;
-    bool CanBePicked = true;
+    tl::Ref<tl::Rigidbody> m_RB;        ///< The log's body, kinematic while carried.
+    tl::Ref<tl::Transform> m_WoodModel; ///< The visible model, scaled and turned on the stack.
+    bool CanBePicked = true;            ///< The player may pick it up.
 };
 
 } // namespace tg

@@ -27,7 +27,7 @@ public:
     /// The saved state of one upgradable.
     struct Payload
     {
-        int32_t CurrentLevel = 1;
+        int32_t CurrentLevel = 1; ///< The level bought so far (1: none bought).
     };
 
     /// The upgrade panels the manager opens and closes by type.
@@ -77,16 +77,16 @@ public:
     /// The UpgradeShop panel.
     IUpgradePanel* GetBeachShopUpgradesPanel() const { return m_BeachShopPanel.Get(); }
 
-    tl::Asset<UpgradeData> m_UpgradeData;
-    tl::Ref<IUpgradePanel> m_BeachShopPanel;
-    tl::Ref<IUpgradePanel> m_MachineUpgradesPanel;
-    tl::Ref<IUpgradePanel> m_HelperShopPanel;
-    tl::Ref<IUpgradePanel> m_SawUpgradesPanel;
-    tl::Ref<IUpgradePanel> m_ScraperUpgradesPanel;
-    tl::Ref<IUpgradePanel> m_AxeUpgradesPanel;
-    tl::Ref<IUpgradePanel> m_Helper2ShopePanel;
-    tl::Ref<IUpgradePanel> m_Helper3ShopePanel;
-    tl::Ref<IUpgradePanel> m_Helper4ShopePanel;
+    tl::Asset<UpgradeData> m_UpgradeData;          ///< The upgrade configuration (content/upgrades.json).
+    tl::Ref<IUpgradePanel> m_BeachShopPanel;       ///< The UpgradeShop panel.
+    tl::Ref<IUpgradePanel> m_MachineUpgradesPanel; ///< The MachineUpgradeArea panel.
+    tl::Ref<IUpgradePanel> m_HelperShopPanel;      ///< The HelperShop panel.
+    tl::Ref<IUpgradePanel> m_SawUpgradesPanel;     ///< The SawUpgrade panel.
+    tl::Ref<IUpgradePanel> m_ScraperUpgradesPanel; ///< The ScraperUpgrade panel.
+    tl::Ref<IUpgradePanel> m_AxeUpgradesPanel;     ///< The AxeUpgrade panel.
+    tl::Ref<IUpgradePanel> m_Helper2ShopePanel;    ///< The Helper2Shop panel.
+    tl::Ref<IUpgradePanel> m_Helper3ShopePanel;    ///< The Helper3Shop panel.
+    tl::Ref<IUpgradePanel> m_Helper4ShopePanel;    ///< The Helper4Shop panel.
 
 private:
     void _RestoreUpgradables();
@@ -98,7 +98,7 @@ private:
 
     std::map<Upgradable, const UpgradeData::Config*> m_UpgradableToConfig;
     std::map<Upgradable, Payload> m_UpgradableToPayload;
-    tl::Ref<DBManager> m_DBManager;
+    tl::Ref<DBManager> m_DBManager; ///< The save store the levels are kept in.
 };
 
 } // namespace tg

@@ -19,7 +19,7 @@ public:
     tl::Ref<tl::Transform> GetPlayrParent;
     /// Where the player is set down after getting off.
     tl::Ref<tl::Transform> GetPlayerRestingPosition;
-    tl::Ref<ChopMachineController> m_ChopMacineController;
+    tl::Ref<ChopMachineController> m_ChopMacineController; ///< Runs the machine while the player rides it.
 };
 
 } // namespace tg

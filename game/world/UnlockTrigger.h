@@ -18,8 +18,8 @@ public:
     /// The player left: the block's EndInteraction.
     void EndInteraction();
 
-    tl::Ref<IMapBlock> m_MapBlock;
-    tl::Ref<tl::GameObject> m_UnlockMarker;
+    tl::Ref<IMapBlock> m_MapBlock;          ///< The block this trigger buys.
+    tl::Ref<tl::GameObject> m_UnlockMarker; ///< The ground marker of the trigger.
 };
 
 } // namespace tg

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace tl
@@ -10,6 +11,7 @@ namespace tl
 class GameObject;
 class Transform;
 struct TypeInfo;
+struct ObjectIndexBucket;
 
 /// A part of a game object. The object owns its components; a component lives as long as its object
 /// unless destroyed on its own.
@@ -38,8 +40,12 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class ObjectIndex;
     GameObject* m_GameObject = nullptr;
     const TypeInfo* m_Type = nullptr;
+    // Where the world's index of objects by type holds this component (see ObjectIndex).
+    ObjectIndexBucket* m_IndexBucket = nullptr;
+    size_t m_IndexSlot = 0;
 };
 
 } // namespace tl

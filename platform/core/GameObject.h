@@ -91,6 +91,7 @@ private:
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
     size_t m_WorldIndex = 0;
+    uint64_t m_Serial = 0; ///< Creation number in its world: the order of finding objects by type.
 };
 
 template <class T>

@@ -304,6 +304,7 @@ void World::OnEnabledChanged(Behaviour& behaviour)
 
 void World::OnComponentAttached(Component& component)
 {
+    m_Index.Add(component, component.GetGameObject().m_Serial);
     if (auto* b = dynamic_cast<Behaviour*>(&component))
         Refresh(*b);
 }
@@ -323,7 +324,9 @@ GameObject& World::NewObject(std::string name, Scene* scene, bool isTemplate)
     ref.m_Scene = scene;
     ref.m_IsTemplate = isTemplate;
     ref.m_WorldIndex = m_Objects.size();
+    ref.m_Serial = m_NextSerial++;
     m_Objects.push_back(std::move(object));
+    m_Index.Add(ref.GetTransform(), ref.m_Serial);
     ++m_ObjectCount;
     if (isTemplate)
         return ref;
@@ -584,6 +587,7 @@ void World::DestroyObjectNow(GameObject& root)
                 m_Calls.CancelAll(*b);
                 RemoveFromLists(*b);
             }
+            m_Index.Remove(*c);
             c->MarkDestroyed();
         }
         o->MarkDestroyed();
@@ -609,6 +613,7 @@ void World::DestroyComponentNow(Component& component)
         m_Calls.CancelAll(*b);
         RemoveFromLists(*b);
     }
+    m_Index.Remove(component);
     component.MarkDestroyed();
     std::erase_if(owner.m_Components,
                   [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectIndex.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -175,6 +176,8 @@ private:
 
     Clock m_Clock;
     RandomSource m_Random;
+    ObjectIndex m_Index;
+    uint64_t m_NextSerial = 0;
     std::unique_ptr<Input> m_Input;
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     size_t m_ObjectCount = 0;
@@ -205,17 +208,56 @@ private:
 template <class T, class Fn>
 void World::VisitObjectsOfType(bool includeInactive, Fn&& visit) const
 {
-    for (const auto& object : m_Objects)
-        if (object && object->m_Alive && !object->m_IsTemplate &&
-            (includeInactive || object->ActiveInHierarchy()))
-            for (const auto& c : object->Components())
-                if (auto* typed = dynamic_cast<T*>(c.get()))
-                {
-                    // A disabled behaviour counts as inactive; other components have no flag.
-                    auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
-                    if ((includeInactive || behaviour == nullptr || behaviour->IsEnabled()) && !visit(typed))
-                        return;
-                }
+    using Bucket = ObjectIndex::Bucket;
+    const auto counts = [includeInactive](const Bucket& bucket, const ObjectIndex::Entry& entry)
+    {
+        if (entry.component == nullptr)
+            return false;
+        const GameObject& object = entry.component->GetGameObject();
+        if (!object.m_Alive || object.m_IsTemplate || (!includeInactive && !object.ActiveInHierarchy()))
+            return false;
+        // A disabled behaviour counts as inactive; other components have no flag.
+        return includeInactive || !bucket.behaviours ||
+               static_cast<const Behaviour*>(entry.component)->IsEnabled();
+    };
+    const auto typed = [](Component* component)
+    {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(component);
+        else
+            return dynamic_cast<T*>(component);
+    };
+
+    const std::vector<Bucket*>& buckets = m_Index.BucketsOf<T>();
+    if (buckets.size() == 1)
+    {
+        const Bucket& bucket = *buckets.front();
+        for (size_t i = 0; i < bucket.entries.size(); ++i) // visiting may add components
+            if (counts(bucket, bucket.entries[i]) && !visit(typed(bucket.entries[i].component)))
+                return;
+        return;
+    }
+    // Several types are a T: merge their lists into the one walk order.
+    std::vector<size_t> next(buckets.size(), 0);
+    for (;;)
+    {
+        size_t best = buckets.size();
+        for (size_t b = 0; b < buckets.size(); ++b)
+        {
+            const Bucket& bucket = *buckets[b];
+            while (next[b] < bucket.entries.size() && !counts(bucket, bucket.entries[next[b]]))
+                ++next[b];
+            if (next[b] < bucket.entries.size() &&
+                (best == buckets.size() ||
+                 ObjectIndex::Before(bucket.entries[next[b]], buckets[best]->entries[next[best]])))
+                best = b;
+        }
+        if (best == buckets.size())
+            return;
+        Component* found = buckets[best]->entries[next[best]++].component;
+        if (!visit(typed(found)))
+            return;
+    }
 }
 
 template <class T>

@@ -42,6 +42,9 @@ public:
 
     World& GetWorld() const { return m_World; }
     const std::filesystem::path& Root() const { return m_Root; }
+    /// Templates and assets that Root() lacks are looked for under `root` next (in the order added):
+    /// how a test folder holds only its own scenes and data and takes the shipped templates.
+    void AddFallbackRoot(std::filesystem::path root) { m_Fallbacks.push_back(std::move(root)); }
 
     /// Creates the objects of a scene file (a path relative to Root(), or any path) in the world's
     /// active scene. They come alive together when the load ends, or with the world's open batch.
@@ -98,10 +101,13 @@ private:
     void LoadTemplate(TemplateEntry& entry, std::string_view name, DataErrors& errors);
     void LoadAsset(AssetEntry& entry, std::string_view name, DataErrors& errors);
     void LogErrors(const DataErrors& errors, std::string_view what) const;
+    /// The first of Root() and the fallback roots that holds `file`; Root() when none does.
+    const std::filesystem::path& RootOf(const std::string& file) const;
     const TemplateEntry* FindTemplate(std::string_view name) const;
 
     World& m_World;
     std::filesystem::path m_Root;
+    std::vector<std::filesystem::path> m_Fallbacks;
     std::map<std::string, TemplateEntry, std::less<>> m_Templates;
     std::map<std::string, AssetEntry, std::less<>> m_Assets;
 };

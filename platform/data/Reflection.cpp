@@ -81,6 +81,12 @@ const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const
     return it == m_EnumsByName.end() ? nullptr : it->second;
 }
 
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const
+{
+    auto it = m_Enums.find(type);
+    return it == m_Enums.end() ? nullptr : it->second.get();
+}
+
 const RecordInfo* TypeRegistry::FindRecord(std::string_view name) const
 {
     auto it = m_RecordsByName.find(std::string(name));

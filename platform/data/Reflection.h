@@ -169,6 +169,8 @@ public:
     /// A registered type by name; null when none.
     const TypeInfo* Find(std::string_view name) const;
     const EnumInfo* FindEnum(std::string_view name) const;
+    /// A registered enumeration by its C++ type; null when none.
+    const EnumInfo* FindEnum(std::type_index type) const;
     /// A record type registered with RecordBuilder, by name; null when none.
     const RecordInfo* FindRecord(std::string_view name) const;
     std::vector<const TypeInfo*> Types() const;
@@ -261,6 +263,16 @@ const EnumInfo& RegisterEnum(std::string name, std::vector<std::pair<std::string
     return info;
 }
 
+/// The name of an enumeration constant as registered ("WOOD_cHOP"); empty for a value that is none or
+/// an enumeration that is not registered. The one name table of an enum: no switch of its own.
+template <class E>
+std::string_view EnumName(E value)
+{
+    static_assert(std::is_enum_v<E>);
+    const EnumInfo* info = TypeRegistry::Instance().FindEnum(std::type_index(typeid(E)));
+    return info != nullptr ? info->NameOf(static_cast<int64_t>(value)) : std::string_view();
+}
+
 /// Registers the fields of a plain record type for data files and cloning.
 template <class R>
 class RecordBuilder
@@ -330,6 +342,19 @@ public:
                                      }});
         return *this;
     }
+    /// Registers an enumeration the component's fields or records use, next to the component.
+    template <class E>
+    TypeBuilder& Enum(std::string name, std::vector<std::pair<std::string, E>> values)
+    {
+        RegisterEnum<E>(std::move(name), std::move(values));
+        return *this;
+    }
+    /// Registers a record type the component's fields use; the fields follow on the builder returned.
+    template <class R>
+    RecordBuilder<R> Record()
+    {
+        return RecordBuilder<R>();
+    }
     TypeBuilder& ExecutionOrder(int order)
     {
         m_Info.executionOrder = order;
@@ -343,12 +368,17 @@ private:
 
 #define TL_CONCAT_INNER(a, b) a##b
 #define TL_CONCAT(a, b) TL_CONCAT_INNER(a, b)
-/// Registers component type T under its own name; the block that follows fills `type`.
+/// Registers component type T under its own name; the block that follows fills `type`. Write it in
+/// T's namespace, once per type (the block is a function of that namespace).
 #define TL_REGISTER(T)                                                                                       \
-    static void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                     \
+    void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type);                                            \
     [[maybe_unused]] static const bool TL_CONCAT(tl_registered_, T) =                                        \
         (TL_CONCAT(tl_register_, T)(*std::make_unique<::tl::TypeBuilder<T>>(#T)), true);                     \
-    static void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+    void TL_CONCAT(tl_register_, T)([[maybe_unused]] ::tl::TypeBuilder<T> & type)
+
+/// Inside the class body: lets the class's TL_REGISTER block reach its private members, so that
+/// designer fields and named operations need not be public.
+#define TL_REFLECTED(T) friend void TL_CONCAT(tl_register_, T)(::tl::TypeBuilder<T> & type)
 
 } // namespace tl
 

@@ -581,13 +581,24 @@ SceneLoadResult ContentLibrary::LoadSceneText(std::string_view text, std::string
     return result;
 }
 
+const std::filesystem::path& ContentLibrary::RootOf(const std::string& file) const
+{
+    std::error_code ec;
+    if (m_Fallbacks.empty() || std::filesystem::is_regular_file(m_Root / file, ec))
+        return m_Root;
+    for (const std::filesystem::path& root : m_Fallbacks)
+        if (std::filesystem::is_regular_file(root / file, ec))
+            return root;
+    return m_Root;
+}
+
 void ContentLibrary::LoadTemplate(TemplateEntry& entry, std::string_view name, DataErrors& errors)
 {
     const std::string file = "templates/" + std::string(name) + ".json";
     const size_t before = errors.size();
     DataValue doc;
     entry.state = LoadState::Failed;
-    if (!ReadEntryFile(m_Root, "template", name, file, entry.why, doc, errors))
+    if (!ReadEntryFile(RootOf(file), "template", name, file, entry.why, doc, errors))
         return;
 
     entry.state = LoadState::Loading;
@@ -615,7 +626,7 @@ void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, DataErr
     const size_t before = errors.size();
     DataValue doc;
     entry.state = LoadState::Failed;
-    if (!ReadEntryFile(m_Root, "asset", name, file, entry.why, doc, errors))
+    if (!ReadEntryFile(RootOf(file), "asset", name, file, entry.why, doc, errors))
         return;
     DataPath at{file, {}, {}, {}};
     const DataValue* typeName = doc.Find("type");

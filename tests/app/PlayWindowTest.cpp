@@ -2,7 +2,7 @@
 // the rendered frame, and a drag on the window steering the player.
 
 #include "app/Commands.h"
-#include "app/GameWorld.h"
+#include "engine/world/GameWorld.h"
 #include "engine/viewer/GameWindow.h"
 #include "game/player/PlayerController.h"
 #include "platform/core/World.h"

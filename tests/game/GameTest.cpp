@@ -1,7 +1,6 @@
 #include "tests/game/GameTest.h"
 
-#include "engine/bullet/BulletPhysics.h"
-#include "engine/detour/DetourNavigation.h"
+#include "engine/world/GameWorld.h"
 
 namespace tg::test
 {
@@ -22,17 +21,17 @@ void GameTest::Launch(const LaunchOptions& options)
 {
     m_World.reset();
     m_World = std::make_unique<tl::test::TestWorld>();
-    // The level scenes hold bodies, colliders and agents, as the app's world has them.
-    InstallBulletPhysics(m_World->Get());
-    InstallDetourNavigation(m_World->Get());
-    ServiceOptions serviceOptions;
-    serviceOptions.durableWrites = false;
-    serviceOptions.environment = [](const char*) { return std::optional<std::string>(); };
-    serviceOptions.debugKeys = options.debugKeys;
-    m_Services = &InstallServices(m_World->Get(), CreateServices(m_Data.Path(), serviceOptions));
-    DataErrors errors;
-    ContentLibrary::Install(m_World->Get(), options.content, errors);
-    ASSERT_TRUE(errors.empty()) << errors.front().ToString();
+    GameWorldOptions setup;
+    setup.dataFolder = m_Data.Path();
+    setup.contentFolder = options.content;
+    setup.contentFallbacks = {ShippedContentFolder()};
+    setup.durableWrites = false;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    setup.debugKeys = options.debugKeys;
+    setup.loadStartScene = false;
+    const std::string error = InstallGameWorld(m_World->Get(), setup);
+    ASSERT_TRUE(error.empty()) << error;
+    m_Services = &GameServices::Of(m_World->Get());
 }
 
 void GameTest::Restart(const LaunchOptions& options)

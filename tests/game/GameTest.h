@@ -13,8 +13,9 @@
 namespace tg::test
 {
 
-/// The game's test content: a start-up scene, five level scenes holding the core services
-/// (templates/CoreServices.json) and an upgrade configuration.
+/// The game's test content: a start-up scene, five level scenes holding the shipped core services
+/// (content/templates/CoreServices.json, the coin counter showing "?" until the wallet writes it)
+/// and an upgrade configuration of its own.
 std::filesystem::path TestContentFolder();
 
 /// A test on a scratch data folder: Launch() makes a world with the real services on that folder

@@ -75,7 +75,7 @@ class CoinCounter : public Behaviour
 public:
     void OnUpdate() override
     {
-        Preferences& prefs = *GameServices::Of(GetGameObject().GetWorld())->preferences;
+        Preferences& prefs = *GameServices::Of(GetGameObject().GetWorld()).preferences;
         for (int i = 0; i < times; ++i)
             prefs.SetInt("Coins", prefs.GetInt("Coins") + 1);
         onDiskMidFrame = CoinsIn(file);
@@ -177,19 +177,17 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
     {
         void OnDestroy() override
         {
-            GameServices* services = GameServices::Current();
-            ASSERT_NE(services, nullptr);
-            services->saveFile->SetInt("Saved", 7, SaveLocation::File);
+            GameServices::Current().saveFile->SetInt("Saved", 7, SaveLocation::File);
         }
     };
     {
         World world;
-        EXPECT_EQ(GameServices::Of(world), nullptr);
+        EXPECT_EQ(GameServices::Find(world), nullptr);
         Services services = CreateServices(m_Data.Path(), {false, std::nullopt, {}, true});
         SaveFile* saveFile = services.saveFile.get();
         GameServices& installed = InstallServices(world, std::move(services));
-        EXPECT_EQ(GameServices::Of(world), &installed);
-        EXPECT_EQ(GameServices::Current(), &installed);
+        EXPECT_EQ(&GameServices::Of(world), &installed);
+        EXPECT_EQ(&GameServices::Current(), &installed);
         EXPECT_EQ(installed.saveFile, saveFile);
         EXPECT_NE(installed.preferences, nullptr);
         EXPECT_NE(installed.analytics, nullptr);
@@ -199,8 +197,35 @@ TEST_F(ServicesTest, InstalledServicesAreFoundThroughTheWorldAndOutliveItsObject
         EXPECT_TRUE(installed.settings.debug.debugKeys);
         world.CreateGameObject("saver").AddComponent<SavesOnDestroy>();
     }
-    EXPECT_EQ(GameServices::Current(), nullptr);
+    EXPECT_EQ(World::TryCurrent(), nullptr);
     EXPECT_EQ(CreateServices(m_Data.Path()).saveFile->GetInt("Saved", SaveLocation::File), 7);
+}
+
+// Memory services run the stores' own code on files that never reach a disk: values read back, the
+// save file's cache commits and reloads, and nothing appears in the working folder.
+TEST_F(ServicesTest, MemoryServicesKeepTheirFilesInMemoryOnly)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(m_Data.Path());
+    {
+        Services services = CreateMemoryServices({false, std::nullopt, {}, true});
+        EXPECT_TRUE(services.settings.debug.debugKeys);
+        services.preferences->SetInt("LevelNumber", 4);
+        EXPECT_EQ(services.preferences->GetInt("LevelNumber", 1), 4);
+        SaveFile& save = *services.saveFile;
+        EXPECT_FALSE(save.FileExists());
+        save.SetInt("COUNT", 12, SaveLocation::Cache);
+        ASSERT_TRUE(save.StoreCache());
+        EXPECT_TRUE(save.FileExists());
+        save.SetInt("COUNT", 13, SaveLocation::Cache);
+        ASSERT_TRUE(save.LoadCache());
+        EXPECT_EQ(save.GetInt("COUNT", SaveLocation::Cache), 12) << "the cache reloads what was committed";
+        services.analytics->Initialize();
+        services.analytics->DesignEvent("upgrade_PLAYER_SPEED002");
+        EXPECT_EQ(static_cast<AnalyticsRecorder&>(*services.analytics).Events().size(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_Data.Path()));
+    std::filesystem::current_path(before);
 }
 
 TEST_F(ServicesTest, TheWorldsFramesAdvanceTheAdNetworkInRealTime)

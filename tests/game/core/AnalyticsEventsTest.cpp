@@ -84,23 +84,5 @@ TEST(AnalyticsEventsTest, AControlBoundToAChestEventByNameSendsItWhenClicked)
     EXPECT_FALSE(f.W().LogContains("", LogLevel::Error));
 }
 
-TEST(AnalyticsEventsTest, WithoutAnAnalyticsServiceEventsAreDroppedNotKeptForLater)
-{
-    FeedbackWorld f;
-    AnalyticsEvents& events = f.W().Add<AnalyticsEvents>("Analytics");
-    GameServices& services = *GameServices::Of(f.W().Get());
-    Analytics* service = services.analytics;
-    services.analytics = nullptr;
-    events.FireAnalyticsEvent_MapBlockUnlock("Block_1");
-    events.FireAnalyticsEvent_Upgrades("PLAYER_SPEED", 2);
-    f.W().Step();
-
-    services.analytics = service;
-    events.FireAnalyticsEvent_HelperUnlocked("2");
-    f.W().Step();
-    EXPECT_EQ(f.Analytics().Events(),
-              (std::vector<AnalyticsEvent>{Progression(ProgressionStatus::Complete, "Helper_2")}));
-}
-
 } // namespace
 } // namespace tg::test

@@ -36,7 +36,7 @@ protected:
         manager = &root.AddComponent<AudioManager>();
         for (AudioType kind : kAllKinds)
         {
-            const std::string name(AudioTypeName(kind));
+            const std::string name(tl::EnumName(kind));
             AudioSource& source = f.W().Create(name, &root).AddComponent<AudioSource>();
             sources[kind] = &source;
             AudioManager::AudioConfig config;
@@ -223,8 +223,8 @@ TEST_F(AudioManagerTest, TurningSoundOffStopsEverySourceAndOnAgainRestartsNoLoop
     EXPECT_EQ(f.Prefs().GetInt("Sound", -7), 0);
     for (AudioType kind : kAllKinds)
     {
-        EXPECT_FALSE(sources[kind]->IsPlaying()) << AudioTypeName(kind);
-        EXPECT_EQ(sources[kind]->OneShotCount(), 0u) << AudioTypeName(kind);
+        EXPECT_FALSE(sources[kind]->IsPlaying()) << tl::EnumName(kind);
+        EXPECT_EQ(sources[kind]->OneShotCount(), 0u) << tl::EnumName(kind);
     }
 
     // With sound off the stop operations do nothing further; the loop stays stopped when it comes back.

@@ -3,7 +3,7 @@
 #include "game/core/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Camera.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, const char* what)
 
 TEST(BillboardTest, FacesTheWayTheMainCameraFacesAfterEveryFrame)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     Camera& camera = w.Add<Camera>("Main Camera");
     Transform& cam = camera.GetTransform();
     cam.SetPosition({0, 20, -15});
@@ -47,7 +47,7 @@ TEST(BillboardTest, FacesTheWayTheMainCameraFacesAfterEveryFrame)
 
 TEST(BillboardTest, WithoutAMainCameraItLogsAndStaysPut)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     w->BeginBatch();
     w.Add<GameManager>("GameManager");
     Billboard& label = w.Add<Billboard>("Label");

@@ -5,7 +5,7 @@
 #include "platform/media/Camera.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/VirtualCamera.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -35,7 +35,7 @@ protected:
         for (Cameras camera : {Cameras::DefaultCamera, Cameras::PortalCamera, Cameras::ShaperCamera,
                                Cameras::HelperUpgradeCamera})
         {
-            GameObject& object = w.Create(std::string(CamerasName(camera)));
+            GameObject& object = w.Create(std::string(tl::EnumName(camera)));
             vcams[camera] = &object.AddComponent<VirtualCamera>();
             object.SetActive(camera == Cameras::DefaultCamera);
             manager->m_Configs.push_back({vcams[camera], camera});
@@ -50,12 +50,12 @@ protected:
         std::vector<std::string> active;
         for (const auto& [camera, vcam] : vcams)
             if (vcam->GetGameObject().ActiveSelf())
-                active.emplace_back(CamerasName(camera));
+                active.emplace_back(tl::EnumName(camera));
         return active;
     }
     using Names = std::vector<std::string>;
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     CameraBrain* brain = nullptr;
     CameraManager* manager = nullptr;
     std::map<Cameras, VirtualCamera*> vcams;
@@ -150,7 +150,7 @@ TEST_F(CameraManagerTest, ACameraWithoutAConfigIsALookupFailureThatChangesNothin
 
 TEST(CameraManagerSetUp, TwoConfigsOfOneCameraAreAFailureThatKeepsTheFirst)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     w->BeginBatch();
     CameraManager& manager = w.Add<CameraManager>("Cameras");
     VirtualCamera& first = w.Add<VirtualCamera>("First");

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/vcam/CameraNoise.h"
 #include "platform/vcam/VirtualCamera.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     bool Shaking() const { return noise->GetAmplitudeGain() == 2.0f && noise->GetFrequencyGain() == 0.1f; }
     bool Still() const { return noise->GetAmplitudeGain() == 0.0f && noise->GetFrequencyGain() == 0.0f; }
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     CameraNoise* noise = nullptr;
     CineCamShaker* shaker = nullptr;
 };

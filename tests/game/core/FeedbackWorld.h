@@ -1,40 +1,33 @@
 #pragma once
 
 #include "engine/haptics/DesktopHaptics.h"
-#include "engine/stores/FilePreferences.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/GameServices.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/TestWorld.h"
-
-#include <memory>
+#include "tests/game/TestGameWorld.h"
 
 namespace tg::test
 {
 
-/// A test world with the outside services the game's feedback components reach: the real preferences
-/// store on a scratch folder, the in-memory analytics recorder and desktop haptics, which count what
-/// they play. The services outlive the world, as the app's do.
+/// A test world set up as the game's, on in-memory services: the preferences store, the analytics
+/// recorder (initialised) and desktop haptics, which count what they play.
 class FeedbackWorld
 {
 public:
-    FeedbackWorld();
+    FeedbackWorld() { m_World.Services().analytics->Initialize(); }
 
-    tl::test::TestWorld& W() { return *m_World; }
-    tl::Preferences& Prefs() { return m_Preferences; }
-    tl::AnalyticsRecorder& Analytics() { return m_Analytics; }
-    tl::DesktopHaptics& Haptics() { return m_Haptics; }
+    TestGameWorld& W() { return m_World; }
+    tl::Preferences& Prefs() { return *m_World.Services().preferences; }
+    tl::AnalyticsRecorder& Analytics()
+    {
+        return static_cast<tl::AnalyticsRecorder&>(*m_World.Services().analytics);
+    }
+    tl::DesktopHaptics& Haptics() { return static_cast<tl::DesktopHaptics&>(*m_World.Services().haptics); }
     tl::AudioMixer& Mixer();
     /// Real seconds the world has run.
-    double Now() { return m_World->Get().GetClock().RealTime(); }
+    double Now() { return m_World->GetClock().RealTime(); }
 
 private:
-    tl::test::ScratchFolder m_Data;
-    tl::FilePreferences m_Preferences;
-    tl::AnalyticsRecorder m_Analytics;
-    tl::DesktopHaptics m_Haptics;
-    std::unique_ptr<tl::test::TestWorld> m_World;
+    TestGameWorld m_World;
 };
 
 } // namespace tg::test

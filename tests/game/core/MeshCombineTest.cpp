@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/MeshFilter.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using namespace tl;
 
 TEST(MeshCombineTest, MergesTheMeshesOfTheObjectAndItsChildrenInWorldCoordinatesAndHidesThem)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     w->BeginBatch();
     GameObject& fence = w.Create("Fence");
     fence.AddComponent<MeshFilter>().SetShape(PrimitiveShape::Box);
@@ -55,7 +55,7 @@ TEST(MeshCombineTest, MergesTheMeshesOfTheObjectAndItsChildrenInWorldCoordinates
 
 TEST(MeshCombineTest, AnObjectWithoutAMeshFilterIsALookupFailureThatHidesNothing)
 {
-    tl::test::TestWorld w;
+    TestGameWorld w;
     w->BeginBatch();
     GameObject& group = w.Create("Group");
     GameObject& child = w.Create("Child", &group);

@@ -2,7 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/media/ParticleSystem.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
+#include "tests/support/Fields.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,13 @@ protected:
 
         w->BeginBatch();
         manager = &w.Add<ParticlesManager>("Particles");
-        manager->m_Configs.push_back({Particles::CONFETTI, confettiTemplate, Vector3(0, 2, 0)});
+        tl::test::FieldOf<std::vector<ParticlesManager::Config>>(*manager, "m_Configs")
+            .push_back({Particles::CONFETTI, confettiTemplate, Vector3(0, 2, 0)});
         w->EndBatch();
         w.Step();
     }
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     ParticleSystem* confettiTemplate = nullptr;
     ParticlesManager* manager = nullptr;
 };

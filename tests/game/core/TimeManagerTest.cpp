@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/TestGameWorld.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
 
     const tl::Clock& C() { return w->GetClock(); }
 
-    tl::test::TestWorld w;
+    TestGameWorld w;
     TimeManager* time = nullptr;
 };
 

@@ -1,8 +1,6 @@
 #include "tests/game/player/PlayerScene.h"
 
-#include "engine/bullet/BulletPhysics.h"
-#include "engine/detour/DetourNavigation.h"
-#include "engine/services/Services.h"
+#include "engine/world/GameWorld.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "platform/core/GameObject.h"
@@ -41,15 +39,14 @@ std::filesystem::path FixtureFolder()
 PlayerScene::PlayerScene()
 {
     tl::World& world = m_World.Get();
-    tl::InstallBulletPhysics(world);
-    tl::InstallDetourNavigation(world);
-    tl::ServiceOptions options;
-    options.durableWrites = false;
-    options.environment = [](const char*) { return std::optional<std::string>(); };
-    m_Services = &tl::InstallServices(world, tl::CreateServices(m_Data.Path(), options));
+    tl::GameWorldOptions setup;
+    const std::string why = tl::InstallGameWorld(world, setup);
+    EXPECT_TRUE(why.empty()) << why;
+    m_Services = &tl::GameServices::Of(world);
     m_Services->analytics->Initialize(); // as the start-up scene does before any level
 
     auto& content = world.AddSystem<tl::ContentLibrary>(world, FixtureFolder());
+    content.AddFallbackRoot(std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content");
     tl::SceneLoadResult loaded = content.LoadSceneFile("scenes/PlayerYard.json");
     for (const tl::DataError& error : loaded.errors)
         ADD_FAILURE() << error.ToString();

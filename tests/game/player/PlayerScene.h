@@ -8,7 +8,6 @@
 #include "game/upgrades/Upgradable.h"
 #include "game/world/IMapBlock.h"
 #include "platform/services/GameServices.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <string_view>
@@ -43,8 +42,8 @@ public:
     int ends = 0;
 };
 
-/// The player's test yard (tests/game/player/fixtures/scenes/PlayerYard.json) in a world with
-/// physics, navigation and the real services on a scratch data folder: the core services, a player
+/// The player's test yard (tests/game/player/fixtures/scenes/PlayerYard.json) in a world set up as
+/// the game's, on in-memory stores: the shipped core services and player templates, a player
 /// on a 20 × 20 walkable ground at the origin facing +z, logs ahead of it at z 2.5, 3.5, 4.5, 5.5
 /// and 6.5, a zone at x −4 (its trigger 2 wide, 6 deep), an unlock trigger at z −4 (6 wide, 2 deep) and a
 /// chop machine at (4, 0, −4). The scene is loaded (its objects created) but no frame has run: a test may
@@ -80,7 +79,6 @@ public:
     void Release();
 
 private:
-    tl::test::ScratchFolder m_Data;
     tl::test::TestWorld m_World;
     tl::GameServices* m_Services = nullptr;
 };

@@ -275,7 +275,7 @@ TEST_F(StackTest, RemovingAnItemThatIsNotOnTheStackChangesNothing)
     IStackableItem& top = Add(IStackableItemType::WOOD_LOG);
     ASSERT_TRUE(Stack().HasReachedMaxLimit);
     auto& stranger = scene.World().Create("Stranger").AddComponent<Wood>();
-    const int haptics = scene.Get<HapticManager>("HapticManager").m_HapticCount;
+    const int haptics = scene.Get<HapticManager>("Feedback").m_HapticCount;
     const float pitch = AudioManager::Instance->m_Pitch;
 
     Stack().RemoveItemFromStack(stranger);
@@ -283,7 +283,7 @@ TEST_F(StackTest, RemovingAnItemThatIsNotOnTheStackChangesNothing)
     EXPECT_EQ(Items().back(), &top);
     EXPECT_TRUE(Stack().HasReachedMaxLimit);
     EXPECT_TRUE(Stack().m_MaxText->ActiveSelf());
-    EXPECT_EQ(scene.Get<HapticManager>("HapticManager").m_HapticCount, haptics);
+    EXPECT_EQ(scene.Get<HapticManager>("Feedback").m_HapticCount, haptics);
     EXPECT_FLOAT_EQ(AudioManager::Instance->m_Pitch, pitch);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/data/ContentLibrary.h"
 #include "tests/platform/data/DataTestTypes.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,32 @@ TEST_F(SceneLoading, AssetsAreLoadedOnceAndShared)
 
     EXPECT_FALSE(content.GetAsset<Price>("catalogue")) << "an asset is of the record type its file names";
     EXPECT_TRUE(w.LogContains("asset \"catalogue\" is a Catalogue, not a Price", LogLevel::Error));
+}
+
+// A folder with only its own scenes takes the templates and assets it lacks from its fallbacks, and
+// its own files still come first.
+TEST(ContentFallbacks, MissingTemplatesAndAssetsComeFromTheFallbackRootAndOwnFilesWin)
+{
+    TestWorld w;
+    ScratchFolder own;
+    std::filesystem::create_directories(own / "scenes");
+    std::filesystem::create_directories(own / "templates");
+    WriteFileBytes(own / "scenes/Yard.json",
+                   R"({"objects": [{"id": "a", "template": "Crate"}, {"id": "b", "template": "Pallet"}]})");
+    WriteFileBytes(
+        own / "templates/Crate.json",
+        R"({"id": "crate", "name": "Own Crate", "components": [{"type": "Crate", "fields": {"m_Count": 7}}],
+                       "children": [{"id": "lid", "name": "Lid"}]})");
+    ContentLibrary& content = w->AddSystem<ContentLibrary>(w.Get(), own.Path());
+
+    content.AddFallbackRoot(FixtureRoot());
+    SceneLoadResult loaded = content.LoadSceneFile("scenes/Yard.json");
+    ASSERT_TRUE(loaded.Ok()) << ToString(loaded.errors);
+    ASSERT_EQ(loaded.roots.size(), 2u);
+    EXPECT_EQ(loaded.roots[0]->GetName(), "Own Crate");
+    EXPECT_EQ(loaded.roots[0]->GetComponent<Crate>()->m_Count, 7);
+    EXPECT_EQ(loaded.roots[1]->GetName(), "Pallet") << "the fallback's Pallet";
+    EXPECT_TRUE(content.GetAsset<Catalogue>("catalogue")) << "assets fall back too";
 }
 
 } // namespace
