@@ -19,11 +19,11 @@ void ReportAllocations(benchmark::State& state, uint64_t allocations)
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-void MeasureFrames(benchmark::State& state, World& world, int64_t items)
+void MeasureFrames(benchmark::State& state, World& world, int64_t items, float dt)
 {
     const uint64_t before = AllocationCount();
     for (auto _ : state)
-        world.Tick(1.0f / 60.0f);
+        world.Tick(dt);
     ReportAllocations(state, AllocationCount() - before);
     SetPerItem(state, items);
 }

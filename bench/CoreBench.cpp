@@ -23,6 +23,21 @@ public:
     Routine Sleep() { co_await Wait(1e9f); }
 };
 
+/// Wakes every `frames` frames, for ever.
+class Ticker : public Behaviour
+{
+public:
+    Routine Tick(int frames)
+    {
+        for (;;)
+        {
+            co_await Wait(static_cast<float>(frames) / 60.0f);
+            ++wakes;
+        }
+    }
+    int64_t wakes = 0;
+};
+
 void BM_FrameWithEnabledBehaviours(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -58,6 +73,29 @@ void BM_FindObjectOfTypeAmongOthers(benchmark::State& state)
         benchmark::DoNotOptimize(world.FindObjectOfType<Sleeper>());
 }
 BENCHMARK(BM_FindObjectOfTypeAmongOthers)->Arg(10000);
+
+// Sequences that wake every two to five frames, started in a shuffled order of periods, so that
+// those due in one frame lie all over the start order. `per_wake` is the cost of one wake.
+void BM_SequenceWakes(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    Ticker& owner = world.CreateGameObject("owner").AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        owner.StartRoutine(owner.Tick(2 + (i * 7) % 4));
+    for (int i = 0; i < 300; ++i) // one turn of the wake queue's wheel, which then allocates no more
+        world.Tick(1.0f / 60.0f);
+    const int64_t before = owner.wakes;
+    const uint64_t allocations = AllocationCount();
+    for (auto _ : state)
+        world.Tick(1.0f / 60.0f);
+    ReportAllocations(state, AllocationCount() - allocations);
+    state.counters["per_wake"] = benchmark::Counter(
+        static_cast<double>(owner.wakes - before), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["wakes_per_frame"] =
+        benchmark::Counter(static_cast<double>(owner.wakes - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SequenceWakes)->Arg(10000);
 
 void BM_MoveTransformsFiveDeep(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // the player's trigger walking among them.
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchReport.h"
 #include "engine/bullet/BulletPhysics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -177,6 +178,59 @@ void BM_PhysicsStepThrowing(benchmark::State& state)
     Report(state, level, AllocationCount() - before, Zone::messages - messages, awake);
 }
 BENCHMARK(BM_PhysicsStepThrowing)->Unit(benchmark::kMicrosecond);
+
+/// A behaviour without trigger handlers, as most of a zone's or an item's are.
+class Bystander : public Behaviour
+{
+public:
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
+// 500 logs at rest, each lying in a zone of its own: every step, each pair sends a stay to the zone's
+// object (a handler and two bystanders) and the log's (two bystanders). Both sides sleep, so Bullet
+// keeps their contact as it is: `per_message` is the cost of finding the pair and sending the stay
+// (with its share of the rest of the world's step). `per_item` is the cost of one message.
+void BM_TriggerMessages(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    InstallBulletPhysics(world);
+    std::vector<Rigidbody*> logs;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3 at{static_cast<float>(i % 25) * 6.0f, 1.0f, static_cast<float>(i / 25) * 6.0f};
+        GameObject& zone = world.CreateGameObject("zone");
+        zone.SetLayer(30);
+        zone.GetTransform().SetPosition(at);
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.SetSize({2.0f, 2.0f, 2.0f});
+        box.SetTrigger(true);
+        zone.AddComponent<Bystander>();
+        zone.AddComponent<Zone>();
+        zone.AddComponent<Bystander>();
+
+        GameObject& log = world.CreateGameObject("log");
+        log.SetLayer(10);
+        log.GetTransform().SetPosition(at);
+        log.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 1.2f});
+        logs.push_back(&log.AddComponent<Rigidbody>());
+        logs.back()->SetUseGravity(false);
+        log.AddComponent<Bystander>();
+        log.AddComponent<Bystander>();
+    }
+    for (int i = 0; i < 150; ++i) // past the two seconds a body takes to fall asleep
+        world.Tick(kStep);
+    int awake = 0;
+    for (const Rigidbody* log : logs)
+        awake += !log->IsSleeping();
+    state.counters["awake_logs"] = awake;
+    const int64_t messages = Zone::messages;
+    MeasureFrames(state, world, count, kStep);
+    state.counters["messages_per_step"] = benchmark::Counter(static_cast<double>(Zone::messages - messages),
+                                                             benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TriggerMessages)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tl::bench

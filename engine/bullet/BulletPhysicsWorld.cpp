@@ -81,7 +81,7 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
 BulletPhysicsWorld::BulletPhysicsWorld(World& world)
     : m_World(world), m_Configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
-      m_Broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_PairAlgorithms(*m_Dispatcher, *m_Configuration), m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       m_Dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
                                                            m_Solver.get(), m_Configuration.get())),
@@ -123,6 +123,8 @@ ColliderEntry* BulletPhysicsWorld::EntryOf(const btCollisionObject* object, int 
     if (owner->kind == Owner::Kind::Collider)
         return static_cast<ColliderEntry*>(owner);
     auto* body = static_cast<BodyEntry*>(owner);
+    if (!body->compound)
+        return body->solids.size() == 1 ? body->solids.front() : nullptr; // its plain shape
     if (child < 0 || static_cast<size_t>(child) >= body->solids.size())
         return nullptr;
     return body->solids[static_cast<size_t>(child)];
@@ -189,7 +191,7 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
         }
         member->body = nullptr;
     }
-    // The compound goes before the shapes it points to.
+    // The body and its compound go before the shapes they point to.
     TakeOut(m_Bodies, entry->index).reset();
     for (ColliderEntry* member : members)
     {
@@ -378,20 +380,28 @@ void BulletPhysicsWorld::UpdateOwner(BodyEntry& body)
 void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
 {
     Rigidbody& rigidbody = *entry.rigidbody;
-    btRigidBody& body = *entry.body;
     const bool kinematic = rigidbody.IsKinematic();
     const bool kindChanged = !entry.built || entry.dynamic == kinematic;
     const btTransform bodyFrame = FrameOf(rigidbody.GetTransform());
     // A dynamic body keeps its simulated pose; a new or kinematic one starts from its Transform.
     const btTransform frame = kindChanged || kinematic ? bodyFrame : entry.Frame();
-    if (body.isInWorld())
-        m_Dynamics->removeRigidBody(&body);
+    if (entry.body->isInWorld())
+        m_Dynamics->removeRigidBody(entry.body.get());
 
-    const size_t count = entry.solids.size();
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+    const float mass = std::max(rigidbody.GetMass(), kMinimumMass);
+    const btVector3 inertia = BuildShape(entry, bodyFrame, mass);
+    PlaceBody(entry, frame, mass, inertia, kindChanged);
+    ApplySettings(entry);
+    entry.built = true;
+    entry.version = rigidbody.GetTransform().GetWorldVersion();
+    UpdateOwner(entry);
+    m_Dynamics->addRigidBody(entry.body.get());
+}
+
+btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bodyFrame, float mass)
+{
+    // The old shapes go only once the body points to the new ones.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::vector<btScalar> masses;
-    float totalVolume = 0.0f;
     const btTransform toBody = bodyFrame.inverse();
     for (ColliderEntry* solid : entry.solids)
     {
@@ -402,39 +412,68 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
         retired.push_back(std::move(solid->shape));
         solid->shape = bullet::MakeShape(solid->built);
         solid->local = toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
-        compound->addChildShape(solid->local, solid->shape.get());
-        masses.push_back(bullet::Volume(solid->built));
-        totalVolume += masses.back();
     }
 
-    const float mass = std::max(rigidbody.GetMass(), kMinimumMass);
+    btRigidBody& body = *entry.body;
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a solid ball half a metre across
     entry.principal.setIdentity();
-    if (count > 0)
+    std::unique_ptr<btCompoundShape> compound;
+    if (entry.solids.empty())
     {
-        for (btScalar& share : masses)
-            share = totalVolume > 0.0f ? mass * share / totalVolume : mass / static_cast<float>(count);
-        compound->calculatePrincipalAxisTransform(masses.data(), entry.principal, inertia);
-        const btTransform toPrincipal = entry.principal.inverse();
-        for (int i = 0; i < static_cast<int>(count); ++i)
-            compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i),
-                                           i + 1 == static_cast<int>(count));
-        body.setCollisionShape(compound.get());
+        body.setCollisionShape(&m_EmptyShape);
+    }
+    else if (entry.solids.size() == 1)
+    {
+        // One collider is simulated as its plain shape: its own frame is the principal one.
+        ColliderEntry& solid = *entry.solids.front();
+        entry.principal = solid.local;
+        solid.shape->calculateLocalInertia(mass, inertia);
+        body.setCollisionShape(solid.shape.get());
     }
     else
     {
-        body.setCollisionShape(&m_EmptyShape);
+        compound = BuildCompound(entry, mass, inertia);
+        body.setCollisionShape(compound.get());
     }
     entry.compound = std::move(compound);
     retired.clear();
     inertia.setMax(btVector3(1e-4f, 1e-4f, 1e-4f) * mass);
+    return inertia;
+}
 
+std::unique_ptr<btCompoundShape> BulletPhysicsWorld::BuildCompound(BodyEntry& entry, float mass,
+                                                                   btVector3& inertia)
+{
+    const size_t count = entry.solids.size();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(count));
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    for (ColliderEntry* solid : entry.solids)
+    {
+        compound->addChildShape(solid->local, solid->shape.get());
+        masses.push_back(bullet::Volume(solid->built));
+        totalVolume += masses.back();
+    }
+    for (btScalar& share : masses)
+        share = totalVolume > 0.0f ? mass * share / totalVolume : mass / static_cast<float>(count);
+    compound->calculatePrincipalAxisTransform(masses.data(), entry.principal, inertia);
+    const btTransform toPrincipal = entry.principal.inverse();
+    for (int i = 0; i < static_cast<int>(count); ++i)
+        compound->updateChildTransform(i, toPrincipal * compound->getChildTransform(i),
+                                       i + 1 == static_cast<int>(count));
+    return compound;
+}
+
+void BulletPhysicsWorld::PlaceBody(BodyEntry& entry, const btTransform& frame, float mass,
+                                   const btVector3& inertia, bool kindChanged)
+{
+    btRigidBody& body = *entry.body;
     const btTransform pose = frame * entry.principal;
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic)
+    if (entry.rigidbody->IsKinematic())
     {
         body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -451,6 +490,13 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
         entry.previous = entry.current = frame;
         entry.shownStale = false;
     }
+}
+
+void BulletPhysicsWorld::ApplySettings(BodyEntry& entry)
+{
+    const Rigidbody& rigidbody = *entry.rigidbody;
+    btRigidBody& body = *entry.body;
+    const bool kinematic = rigidbody.IsKinematic();
     const bool gravity = !kinematic && rigidbody.UsesGravity();
     body.setFlags(gravity ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                           : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -465,7 +511,7 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
                                     free(RigidbodyConstraints::FreezeRotationY),
                                     free(RigidbodyConstraints::FreezeRotationZ)));
     body.setSleepingThresholds(kSleepSpeed, kSleepSpin);
-    const Collider* material = count > 0 ? entry.solids.front()->collider : nullptr;
+    const Collider* material = entry.solids.empty() ? nullptr : entry.solids.front()->collider;
     body.setFriction(material != nullptr ? material->GetFriction() : 0.6f);
     body.setRestitution(material != nullptr ? material->GetBounciness() : 0.0f);
     body.updateInertiaTensor();
@@ -478,10 +524,6 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0.0f);
     }
-    entry.built = true;
-    entry.version = rigidbody.GetTransform().GetWorldVersion();
-    UpdateOwner(entry);
-    m_Dynamics->addRigidBody(&body);
 }
 
 // Following Transforms.

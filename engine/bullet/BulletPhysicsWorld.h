@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bullet/BulletPairAlgorithms.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,8 +42,8 @@ struct Owner
     const void* group = nullptr; ///< The body it belongs to: the colliders of one body never meet.
 };
 
-/// One registered collider. A solid collider of a body is a child of the body's compound shape; a
-/// trigger or a static solid has a collision object of its own.
+/// One registered collider. A solid collider of a body is its body's shape (the only solid) or a child
+/// of the body's compound shape; a trigger or a static solid has a collision object of its own.
 struct ColliderEntry : Owner
 {
     ColliderEntry() : Owner(Kind::Collider) {}
@@ -53,7 +54,7 @@ struct ColliderEntry : Owner
     BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
     int layer = 0;
     ColliderShape built;  ///< The scaled shape `shape` was made from.
-    btTransform local;    ///< Compound child: placement in the body's Transform frame.
+    btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
     uint64_t version = 0; ///< Transform world version last looked at.
     bool woken = false;   ///< A static object awake for one step after it was placed.
     std::unique_ptr<btCollisionShape> shape;
@@ -89,8 +90,8 @@ struct BodyEntry : Owner, PhysicsBody
     Rigidbody* rigidbody;
     size_t index = 0; ///< In BulletPhysicsWorld::m_Bodies.
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderEntry*> solids; ///< Compound child i is solids[i].
+    std::unique_ptr<btCompoundShape> compound; ///< Only with two solids or more.
+    std::vector<ColliderEntry*> solids;        ///< Compound child i is solids[i].
     std::vector<ColliderEntry*> triggers;
     btTransform principal = btTransform::getIdentity(); ///< Centre-of-mass frame in the Transform frame.
     uint64_t version = 0;                               ///< Transform world version last written or followed.
@@ -154,7 +155,7 @@ struct TriggerMessage
 
 } // namespace bullet
 
-/// The physics world on Bullet: rigid bodies with compound shapes, trigger volumes as collision
+/// The physics world on Bullet: rigid bodies with plain or compound shapes, trigger volumes as collision
 /// objects without contact response, and the trigger bookkeeping (docs/physics.md).
 class BulletPhysicsWorld final : public PhysicsWorld
 {
@@ -186,7 +187,7 @@ public:
     void RemoveCollider(Collider& collider) override;
     void ColliderChanged(Collider& collider) override;
 
-    /// Builds the body's compound shape, mass and settings again from its components.
+    /// Builds the body's shape, mass and settings again from its components.
     void RebuildBody(bullet::BodyEntry& body);
     /// The collider a collision object stands for (`child`: the compound child index), or null.
     static bullet::ColliderEntry* EntryOf(const btCollisionObject* object, int child);
@@ -196,6 +197,13 @@ protected:
     void CollisionMatrixChanged() override;
 
 private:
+    // The parts of RebuildBody: the shape (returns the inertia), the pose and mass, the settings.
+    btVector3 BuildShape(bullet::BodyEntry& entry, const btTransform& bodyFrame, float mass);
+    std::unique_ptr<btCompoundShape> BuildCompound(bullet::BodyEntry& entry, float mass, btVector3& inertia);
+    void PlaceBody(bullet::BodyEntry& entry, const btTransform& frame, float mass, const btVector3& inertia,
+                   bool kindChanged);
+    void ApplySettings(bullet::BodyEntry& entry);
+
     // Placement of colliders (BulletPhysicsWorld.cpp).
     void Attach(bullet::ColliderEntry& entry);
     void Detach(bullet::ColliderEntry& entry);
@@ -218,6 +226,7 @@ private:
     bullet::TriggerMessage MessageFor(bullet::TriggerEvent event, const bullet::PairKey& key,
                                       const bullet::Pair& pair) const;
     void Send(const bullet::TriggerMessage& message);
+    bullet::Pair* FindPair(const bullet::PairKey& key);
 
     // Queries (BulletQueries.cpp).
     float RayLength(const btVector3& origin, const btVector3& direction, float maxDistance) const;
@@ -227,6 +236,7 @@ private:
     World& m_World;
     std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
+    bullet::PairAlgorithms m_PairAlgorithms;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_Dynamics;
@@ -242,6 +252,7 @@ private:
     std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash> m_Pairs;
     uint64_t m_Step = 0;
     uint64_t m_NextPairSerial = 0;
+    uint64_t m_PairsEnded = 0; ///< Pairs ended while messages go out (a handler took a collider out).
     std::vector<bullet::TriggerMessage> m_Enters;
     std::vector<bullet::TriggerMessage> m_Stays;
     std::vector<bullet::TriggerMessage> m_Exits;

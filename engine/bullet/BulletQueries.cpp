@@ -186,6 +186,12 @@ public:
             Cast(*BulletPhysicsWorld::EntryOf(object, -1), object->getWorldTransform());
             return true;
         }
+        if (object->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+        {
+            if (ColliderEntry* entry = BulletPhysicsWorld::EntryOf(object, -1))
+                Cast(*entry, object->getWorldTransform());
+            return true;
+        }
         const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
         for (int child = 0; child < compound->getNumChildShapes(); ++child)
             if (ColliderEntry* entry = BulletPhysicsWorld::EntryOf(object, child))

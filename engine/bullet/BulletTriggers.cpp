@@ -16,29 +16,54 @@ using bullet::TriggerMessage;
 namespace
 {
 
-// The behaviours of `object` that are active hear the message; one that a handler turns off, or an
-// object a handler deactivates, hears no more of it, nor anyone once the pair has ended.
+uint32_t HookOf(TriggerEvent event)
+{
+    switch (event)
+    {
+    case TriggerEvent::Enter:
+        return HOOK_TRIGGER_ENTER;
+    case TriggerEvent::Stay:
+        return HOOK_TRIGGER_STAY;
+    case TriggerEvent::Exit:
+        return HOOK_TRIGGER_EXIT;
+    }
+    return HOOK_NONE;
+}
+
+// The active behaviours of `object` whose types handle the message hear it; one that a handler turns
+// off, or an object a handler deactivates, hears no more of it, nor anyone once the pair has ended.
+// An enter is noted for the exit handlers too: if the pair ends while the enter goes out, the exit
+// goes to those it reached.
 template <class Lasts, class Note>
 void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Lasts& lasts, const Note& note)
 {
+    const uint32_t hook = HookOf(event);
+    const uint32_t wanted = event == TriggerEvent::Enter ? hook | HOOK_TRIGGER_EXIT : hook;
     for (size_t i = 0; i < object.Components().size(); ++i)
     {
+        Component& component = *object.Components()[i];
+        const uint32_t hooks = component.Type().hooks;
+        if ((hooks & wanted) == 0)
+            continue;
         if (!object.ActiveInHierarchy() || !lasts())
             return;
-        auto* behaviour = dynamic_cast<Behaviour*>(object.Components()[i].get());
-        if (behaviour == nullptr || !behaviour->IsActiveAndEnabled())
+        // Only behaviour types have trigger hooks.
+        auto& behaviour = static_cast<Behaviour&>(component);
+        if (!behaviour.IsActiveAndEnabled())
             continue;
-        note(*behaviour);
+        note(behaviour);
+        if ((hooks & hook) == 0)
+            continue;
         switch (event)
         {
         case TriggerEvent::Enter:
-            behaviour->OnTriggerEnter(other);
+            behaviour.OnTriggerEnter(other);
             break;
         case TriggerEvent::Stay:
-            behaviour->OnTriggerStay(other);
+            behaviour.OnTriggerStay(other);
             break;
         case TriggerEvent::Exit:
-            behaviour->OnTriggerExit(other);
+            behaviour.OnTriggerExit(other);
             break;
         }
     }
@@ -102,6 +127,9 @@ void BulletPhysicsWorld::UpdateTriggers()
         const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(i);
         if (!OwnerOf(manifold->getBody0())->trigger && !OwnerOf(manifold->getBody1())->trigger)
             continue;
+        // The points of one manifold mostly name the same two colliders (always, without a compound).
+        const ColliderEntry* lastA = nullptr;
+        const ColliderEntry* lastB = nullptr;
         for (int j = 0; j < manifold->getNumContacts(); ++j)
         {
             const btManifoldPoint& point = manifold->getContactPoint(j);
@@ -109,6 +137,10 @@ void BulletPhysicsWorld::UpdateTriggers()
                 continue;
             ColliderEntry* a = EntryOf(manifold->getBody0(), point.m_index0);
             ColliderEntry* b = EntryOf(manifold->getBody1(), point.m_index1);
+            if (a == lastA && b == lastB)
+                continue;
+            lastA = a;
+            lastB = b;
             if (a == nullptr || b == nullptr || a == b || !GetCollisionMatrix().Collides(a->layer, b->layer))
                 continue;
             if (b->serial < a->serial)
@@ -170,6 +202,7 @@ std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry
         if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
         it = m_Pairs.erase(it);
+        ++m_PairsEnded;
     }
     std::sort(exits.begin(), exits.end(), BySerial);
     return exits;
@@ -191,20 +224,29 @@ void BulletPhysicsWorld::Send(const TriggerMessage& message)
     }
 
     // An enter or a stay goes out only while its pair lasts: a handler may take either collider out,
-    // which sends the exit at once (for an enter, to those who have heard it so far).
-    auto pair = [&]() -> Pair*
+    // which sends the exit at once (for an enter, to those who have heard it so far). Pairs end only
+    // then, so the pair is looked up again only once some pair has ended.
+    const bool exit = message.event == TriggerEvent::Exit;
+    Pair* pair = exit ? nullptr : FindPair(message.key);
+    uint64_t ended = m_PairsEnded;
+    auto lasts = [&]
     {
-        auto it = m_Pairs.find(message.key);
-        return it != m_Pairs.end() ? &it->second : nullptr;
+        if (exit)
+            return true;
+        if (ended != m_PairsEnded)
+        {
+            pair = FindPair(message.key);
+            ended = m_PairsEnded;
+        }
+        return pair != nullptr;
     };
-    auto lasts = [&] { return message.event == TriggerEvent::Exit || pair() != nullptr; };
     const bool entering = message.event == TriggerEvent::Enter;
     Heard heard;
     if (entering)
     {
-        if (pair() == nullptr)
+        if (pair == nullptr)
             return;
-        pair()->entering = &heard;
+        pair->entering = &heard;
     }
     auto noteA = [&](Behaviour& behaviour)
     {
@@ -222,13 +264,17 @@ void BulletPhysicsWorld::Send(const TriggerMessage& message)
     Deliver(message.event, b->GetGameObject(), *a, lasts, noteB);
     if (GameObject* carrier = message.carrierB.Get())
         Deliver(message.event, *carrier, *a, lasts, noteB);
-    if (!entering)
-        return;
-    if (Pair* entered = pair())
+    if (entering && lasts())
     {
-        entered->entering = nullptr;
-        entered->entered = true;
+        pair->entering = nullptr;
+        pair->entered = true;
     }
+}
+
+Pair* BulletPhysicsWorld::FindPair(const PairKey& key)
+{
+    auto it = m_Pairs.find(key);
+    return it != m_Pairs.end() ? &it->second : nullptr;
 }
 
 } // namespace tl

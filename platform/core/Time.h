@@ -5,6 +5,10 @@
 namespace tl
 {
 
+/// Frame times are floats summed in doubles (a 1 s tween at 1/60 s frames falls a hair short of 1 s on
+/// its 60th frame): a wait, a due call or a tween's end within this many seconds counts as reached.
+inline constexpr double kTimeSlack = 1e-6;
+
 /// The frame clock of a world.
 class Clock
 {

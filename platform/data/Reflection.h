@@ -21,6 +21,7 @@ namespace tl
 
 class Component;
 class Behaviour;
+class Collider;
 class GameObject;
 struct TypeInfo;
 
@@ -123,13 +124,17 @@ struct RecordInfo
     std::shared_ptr<void> (*make)() = nullptr;
 };
 
-/// Bit set of the per-frame hooks a behaviour type overrides: only those are visited each frame.
+/// Bit set of the per-frame and trigger hooks a behaviour type overrides: only those are called.
 enum HookMask : uint32_t
 {
     HOOK_NONE = 0,
     HOOK_UPDATE = 1u << 0,
     HOOK_LATE_UPDATE = 1u << 1,
     HOOK_FIXED_UPDATE = 1u << 2,
+    HOOK_TRIGGER_ENTER = 1u << 3,
+    HOOK_TRIGGER_STAY = 1u << 4,
+    HOOK_TRIGGER_EXIT = 1u << 5,
+    HOOK_TRIGGERS = HOOK_TRIGGER_ENTER | HOOK_TRIGGER_STAY | HOOK_TRIGGER_EXIT,
 };
 
 /// Everything the engine knows of one component type.
@@ -212,6 +217,12 @@ uint32_t HooksOf()
             hooks |= HOOK_LATE_UPDATE;
         if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Behaviour::*)()>)
             hooks |= HOOK_FIXED_UPDATE;
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_ENTER;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_STAY;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>)
+            hooks |= HOOK_TRIGGER_EXIT;
         return hooks;
     }
     else

@@ -166,25 +166,4 @@ void Input::SetJoystickRadius(float pixels)
     m_JoystickRadius = pixels;
 }
 
-bool Input::GetKeyDown(std::string_view name) const
-{
-    int index = KeyIndex(name);
-    assert(index >= 0 && "not a key name (see KeyNames)");
-    return index >= 0 && m_KeysDown[static_cast<size_t>(index)];
-}
-
-bool Input::GetKey(std::string_view name) const
-{
-    int index = KeyIndex(name);
-    assert(index >= 0 && "not a key name (see KeyNames)");
-    return index >= 0 && m_KeysHeld[static_cast<size_t>(index)];
-}
-
-bool Input::GetKeyUp(std::string_view name) const
-{
-    int index = KeyIndex(name);
-    assert(index >= 0 && "not a key name (see KeyNames)");
-    return index >= 0 && m_KeysUp[static_cast<size_t>(index)];
-}
-
 } // namespace tl

@@ -14,7 +14,7 @@ namespace tl
 {
 
 /// The player's input as the game sees it during one frame: the primary touch (mouse button 0 is the
-/// same touch), keys by name, and a virtual joystick. Everything is injected — by the window, by
+/// same touch), keys (see Key), and a virtual joystick. Everything is injected — by the window, by
 /// tests, by the autopilot or by an input track — and injected input becomes visible only at the next
 /// BeginFrame, so a frame reads one consistent state. Screen points are pixels with the origin at the
 /// bottom-left and y up. The rules are in docs/input.md.
@@ -68,12 +68,12 @@ public:
     /// Same as TouchPosition.
     Vector2 MousePosition() const { return m_TouchPosition; }
 
-    /// True in the frame key `name` went down. `name` must be one of KeyNames().
-    bool GetKeyDown(std::string_view name) const;
-    /// True while key `name` is held. `name` must be one of KeyNames().
-    bool GetKey(std::string_view name) const;
-    /// True in the frame key `name` went up. `name` must be one of KeyNames().
-    bool GetKeyUp(std::string_view name) const;
+    /// True in the frame `key` went down.
+    bool GetKeyDown(Key key) const { return m_KeysDown[static_cast<size_t>(key.Index())]; }
+    /// True while `key` is held.
+    bool GetKey(Key key) const { return m_KeysHeld[static_cast<size_t>(key.Index())]; }
+    /// True in the frame `key` went up.
+    bool GetKeyUp(Key key) const { return m_KeysUp[static_cast<size_t>(key.Index())]; }
 
     /// The joystick deflection of this frame, in the unit disc: the injected one while non-zero,
     /// else the touch-driven one.

@@ -1,18 +1,13 @@
 #include "platform/routine/DelayedCalls.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Time.h"
 #include "platform/data/Reflection.h"
 
 #include <algorithm>
 
 namespace tl
 {
-namespace
-{
-
-constexpr double kTimeSlack = 1e-6;
-
-} // namespace
 
 void DelayedCalls::Insert(const Call& call)
 {

@@ -1,6 +1,7 @@
 #include "platform/tween/TweenSystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +15,6 @@ using detail::NodeState;
 using detail::SequenceEntry;
 using detail::TweenCallbacks;
 using detail::TweenNode;
-
-namespace
-{
-
-// Frame times are floats summed in doubles: a 1 s tween at 1/60 s frames may fall a hair short of
-// 1 s on its 60th frame. Within this slack a time counts as reached (as for delayed calls).
-constexpr double kTimeSlack = 1e-6;
-
-} // namespace
 
 double TweenNode::Span() const
 {

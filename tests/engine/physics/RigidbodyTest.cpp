@@ -432,6 +432,38 @@ TEST(Rigidbody, CollidersOnChildrenMakeOneCompoundBody)
     EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
 }
 
+// A body with one collider is simulated as that collider's own shape, placed where it sits on the
+// body: off the body's origin and turned. A second collider makes it a compound, and back.
+TEST(Rigidbody, OneColliderOffTheBodysOriginIsSimulatedWhereItSits)
+{
+    PhysicsScene s;
+    s.Ground();
+    GameObject& root = s.w.Create("cart");
+    root.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    GameObject& plank = s.Box("plank", {1.5f, 3.0f, 0.0f}, {1.0f, 1.0f, 2.0f}, &root);
+    plank.GetTransform().SetRotation(Quaternion::Euler({0.0f, 90.0f, 0.0f}));
+    auto& body = root.AddComponent<Rigidbody>();
+    ExpectNear(body.GetWorldCenterOfMass(), {1.5f, 3.0f, 0.0f});
+    ExpectNear(body.GetPosition(), {0.0f, 3.0f, 0.0f});
+
+    GameObject& extra = s.Box("extra", {-1.5f, 3.0f, 0.0f}, {1.0f, 1.0f, 2.0f}, &root);
+    ExpectNear(body.GetWorldCenterOfMass(), {0.0f, 3.0f, 0.0f});
+    Destroy(extra);
+    s.w.Step();
+    ExpectNear(body.GetWorldCenterOfMass(), plank.GetTransform().GetPosition(), 1e-3f);
+
+    s.w.RunFor(3.0);
+    EXPECT_NEAR(root.GetTransform().GetPosition().y, 0.5f, 0.02f) << "rests on the plank";
+    EXPECT_NEAR(plank.GetTransform().GetPosition().x, 1.5f, 0.02f);
+    EXPECT_LT(Quaternion::Angle(plank.GetTransform().GetRotation(), Quaternion::Euler({0.0f, 90.0f, 0.0f})),
+              1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({2.4f, 5.0f, 0.0f}, Vector3::Down(), hit)) << "the plank reaches x = 2.5";
+    EXPECT_EQ(&hit.collider->GetGameObject(), &plank);
+    EXPECT_EQ(hit.GetRigidbody(), &body);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
+}
+
 TEST(Rigidbody, ColliderFindsItsBodyWhicheverIsEnabledFirst)
 {
     PhysicsScene s;

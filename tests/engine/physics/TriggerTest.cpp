@@ -1,6 +1,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -475,6 +476,65 @@ public:
     int exits = 0;
 };
 
+// Round shapes against boxes just inside and just outside their surfaces: a face, and the upright edge
+// of a turned box, which Bullet rounds by the box's margin (4 cm): it reaches 0.69 m of the 0.71 m.
+TEST(Trigger, RoundShapesMeetBoxesAtTheirSurfaces)
+{
+    struct Case
+    {
+        const char* name;
+        bool capsule;
+        Vector3 at;
+        bool meets;
+    };
+    const float corner = 0.46f * std::sqrt(2.0f) + 0.04f; // from the box's centre along the diagonal
+    const Vector3 diagonal = Vector3(1.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"sphere on the face", false, {0.99f, 0.0f, 0.0f}, true},
+        {"sphere off the face", false, {1.01f, 0.0f, 0.0f}, false},
+        {"sphere on the rounded edge", false, diagonal * (corner + 0.49f), true},
+        {"sphere off the rounded edge", false, diagonal * (corner + 0.51f), false},
+        {"capsule across, end on the face", true, {0.0f, 0.0f, 1.49f}, true},
+        {"capsule across, end off the face", true, {0.0f, 0.0f, 1.51f}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject& zone = s.Zone("zone", Vector3::Zero(), {1.0f, 1.0f, 1.0f});
+        // Turned so that an upright edge faces along x; the face cases lie along a face normal.
+        const bool onCorner = std::string(c.name).find("edge") != std::string::npos;
+        if (onCorner)
+            zone.GetTransform().SetRotation(Quaternion::Euler({0.0f, 45.0f, 0.0f}));
+        auto& log = zone.AddComponent<TriggerLog>();
+        GameObject& visitor = s.w.Create("visitor");
+        visitor.GetTransform().SetPosition(c.at);
+        visitor.AddComponent<Rigidbody>().SetKinematic(true);
+        if (c.capsule)
+        {
+            // Lying along z: its end sits at z - 1 (radius 0.5, height 2).
+            auto& capsule = visitor.AddComponent<CapsuleCollider>();
+            capsule.SetRadius(0.5f);
+            capsule.SetHeight(2.0f);
+            capsule.SetDirection(2);
+        }
+        else
+        {
+            visitor.AddComponent<SphereCollider>().SetRadius(0.5f);
+        }
+        s.w.RunFrames(3);
+        EXPECT_EQ(log.Count("enter"), c.meets ? 1 : 0);
+    }
+}
+
+/// Handles only the exit.
+class ExitCounter : public Behaviour
+{
+public:
+    void OnTriggerExit(Collider&) override { ++exits; }
+    int exits = 0;
+};
+
 TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
 {
     for (bool deactivate : {false, true})
@@ -482,6 +542,8 @@ TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
         SCOPED_TRACE(deactivate ? "deactivated" : "collider disabled");
         PhysicsScene s;
         GameObject& pouch = s.Zone("pouch", Vector3::Zero(), {3.0f, 3.0f, 3.0f});
+        // Before the collector: the enter has reached it, so the exit does, though it has no enter.
+        auto& exitsOnly = pouch.AddComponent<ExitCounter>();
         auto& collector = pouch.AddComponent<Collector>();
         collector.deactivate = deactivate;
         auto& pouchLog = pouch.AddComponent<TriggerLog>(); // after the collector: it hears the exit only
@@ -494,6 +556,7 @@ TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
         EXPECT_EQ(collector.stays, 0);
         EXPECT_EQ(pouchLog.Count("enter"), 0) << "the pair ended before the enter reached it";
         EXPECT_EQ(pouchLog.Count("exit"), 0) << "nor an exit without an enter";
+        EXPECT_EQ(exitsOnly.exits, 3);
     }
 }
 

@@ -54,6 +54,18 @@ public:
         co_await NextFrame();
         throw std::runtime_error("boom");
     }
+    Routine Tagged(std::string tag, WaitAwaiter wait)
+    {
+        co_await wait;
+        log.push_back(tag);
+    }
+    Routine Stopper(RoutineHandle* victim, bool* raised)
+    {
+        co_await Wait(0.1f);
+        StopRoutine(*victim);
+        *raised = true;
+        log.push_back("stopper");
+    }
     Routine StopsItself(RoutineHandle* self)
     {
         co_await NextFrame();
@@ -173,6 +185,90 @@ TEST(Routine, AnErrorStopsTheSequenceAndIsLogged)
     w.Step();
     EXPECT_EQ(h.State(), RoutineState::Stopped);
     EXPECT_TRUE(w.LogContains("boom", LogLevel::Error));
+}
+
+TEST(Routine, SequencesDueInOneFrameResumeInStartOrderWhateverTheirWait)
+{
+    TestWorld w;
+    Runner& r = w.Add<Runner>();
+    const Clock& clock = w->GetClock();
+    auto sixth = [&clock] { return clock.FrameCount() >= 6; };
+    // Every one is due in frame 6 (0.1 s); by wake time the order would be c, b, a.
+    r.StartRoutine(r.Tagged("a", Wait(0.1f)));
+    r.StartRoutine(r.Tagged("b", Wait(0.09f)));
+    r.StartRoutine(r.Tagged("c", WaitRealtime(0.085f)));
+    r.StartRoutine(r.Tagged("d", WaitUntil(sixth)));
+    w.RunFrames(5);
+    EXPECT_TRUE(r.log.empty());
+    r.StartRoutine(r.Tagged("e", NextFrame()));
+    w.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+}
+
+TEST(Routine, AnEarlierSequenceSeesToLaterOnesDueInTheSameFrame)
+{
+    TestWorld w;
+    Runner& r = w.Add<Runner>();
+    RoutineHandle victim;
+    bool raised = false;
+    auto isRaised = [&raised] { return raised; };
+    r.StartRoutine(r.Stopper(&victim, &raised)); // due in frame 6
+    w.RunFrames(3);
+    victim = r.StartRoutine(r.Tagged("victim", Wait(0.05f))); // due in frame 6 too
+    r.StartRoutine(r.Tagged("waiter", WaitUntil(isRaised)));
+    w.RunFrames(2);
+    EXPECT_TRUE(r.log.empty());
+    w.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"stopper", "waiter"}))
+        << "stopped before its turn; the predicate asked after the stopper ran";
+    EXPECT_EQ(victim.State(), RoutineState::Stopped);
+}
+
+class StartsInUpdate : public Runner
+{
+public:
+    void OnUpdate() override
+    {
+        if (!started)
+            handle = StartRoutine(Tagged("zero", Wait(0.0f)));
+        started = true;
+    }
+    bool started = false;
+    RoutineHandle handle;
+};
+
+TEST(Routine, AWaitBegunInAFrameEndsInTheNextAtTheEarliest)
+{
+    TestWorld w;
+    auto& r = w.Add<StartsInUpdate>();
+    w.Step();
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.log.empty()) << "a wait of 0 s begun in OnUpdate";
+    w.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"zero"}));
+}
+
+TEST(Routine, LongWaitsAndWaitsAmongManyStoppedOnesWakeOnTime)
+{
+    TestWorld w;
+    Runner& r = w.Add<Runner>();
+    std::vector<RoutineHandle> stopped;
+    for (int i = 0; i < 40; ++i)
+        stopped.push_back(r.StartRoutine(r.Tagged("never", Wait(1.0f))));
+    RoutineHandle longWait = r.StartRoutine(r.Tagged("long", Wait(10.0f)));
+    r.StartRoutine(r.Tagged("short", Wait(0.5f)));
+    for (RoutineHandle& h : stopped)
+        r.StopRoutine(h);
+    w.RunFrames(29);
+    EXPECT_TRUE(r.log.empty());
+    w.Step(); // 0.5 s
+    EXPECT_EQ(r.log, (std::vector<std::string>{"short"}));
+    w.RunFrames(569);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"short"})) << "a wait beyond a few seconds ends no sooner";
+    w.Step(); // 10 s
+    EXPECT_EQ(r.log, (std::vector<std::string>{"short", "long"}));
+    EXPECT_EQ(longWait.State(), RoutineState::Finished);
+    EXPECT_EQ(w->Routines().Count(), 0u);
 }
 
 TEST(Routine, InactiveBehaviourCannotStartOne)

@@ -52,11 +52,12 @@ FrameState Read(const Input& input)
                  {}};
     for (std::string_view name : KeyNames())
     {
-        if (input.GetKeyDown(name))
+        const Key key = *Key::Find(name);
+        if (input.GetKeyDown(key))
             s.keysDown.emplace_back(name);
-        if (input.GetKey(name))
+        if (input.GetKey(key))
             s.keysHeld.emplace_back(name);
-        if (input.GetKeyUp(name))
+        if (input.GetKeyUp(key))
             s.keysUp.emplace_back(name);
     }
     return s;

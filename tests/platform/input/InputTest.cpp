@@ -185,7 +185,24 @@ TEST(KeyNames, AreUniqueAndCoverTheKeysTheGameReads)
          {"C", "X", "Z", "Space", "Escape", "Enter", "Left", "Right", "Up", "Down", "F12"})
         EXPECT_TRUE(IsKeyName(name)) << name;
     for (std::string_view name : {"c", "space", "", "LEFT", "Return"})
+    {
         EXPECT_FALSE(IsKeyName(name)) << name;
+        EXPECT_FALSE(Key::Find(name).has_value()) << name;
+    }
+}
+
+TEST(KeyNames, AKeyResolvedOnceNamesTheSameKey)
+{
+    static_assert(Key("Z").Index() == KeyIndex("Z"), "a literal name resolves while compiling");
+    for (int i = 0; i < KeyCount; ++i)
+    {
+        const std::string_view name = KeyNames()[static_cast<size_t>(i)];
+        const std::optional<Key> key = Key::Find(name);
+        ASSERT_TRUE(key.has_value()) << name;
+        EXPECT_EQ(key->Index(), i);
+        EXPECT_EQ(key->Name(), name);
+    }
+    EXPECT_NE(Key("C"), Key("X"));
 }
 
 struct TouchStickCase
