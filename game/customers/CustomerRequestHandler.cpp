@@ -16,7 +16,7 @@ namespace tg
 namespace
 {
 
-const tl::EnumInfo& g_RequestTypeEnum = tl::RegisterEnum<RequestType>(
+[[maybe_unused]] const tl::EnumInfo& g_RequestTypeEnum = tl::RegisterEnum<RequestType>(
     "RequestType", {
                        {"WOOD", RequestType::WOOD},
                        {"STAR", RequestType::STAR},
@@ -31,21 +31,6 @@ const tl::EnumInfo& g_RequestTypeEnum = tl::RegisterEnum<RequestType>(
                        {"BED", RequestType::BED},
                        {"PLANK", RequestType::PLANK},
                    });
-
-bool RegisterRequestTable()
-{
-    tl::RecordBuilder<RequestConfig>()
-        .Field("RequestType", &RequestConfig::RequestType)
-        .Field("Machines", &RequestConfig::Machines)
-        .Field("Icon", &RequestConfig::Icon)
-        .Field("MoneyValue", &RequestConfig::MoneyValue)
-        .Field("WoodCountRequest", &RequestConfig::WoodCountRequest)
-        .Field("ItemType", &RequestConfig::ItemType);
-    tl::RecordBuilder<RequestTable>().Field("Configs", &RequestTable::Configs);
-    return true;
-}
-
-[[maybe_unused]] const bool g_RequestTableRegistered = RegisterRequestTable();
 
 // The early-game ramp: the first customer, the next four, the next ten.
 constexpr uint32_t kFirstCustomers = 1;
@@ -69,21 +54,15 @@ bool CustomerRequestHandler::IsPaintedRequest(RequestType requestType)
            requestType == RequestType::RED_SWORD;
 }
 
-std::string CustomerRequestHandler::NameOf(RequestType requestType)
-{
-    std::string_view name = g_RequestTypeEnum.NameOf(static_cast<int64_t>(requestType));
-    return name.empty() ? "RequestType " + std::to_string(static_cast<int32_t>(requestType)) : std::string(name);
-}
-
 std::string CustomerRequestHandler::CheckTable(const RequestTable& table)
 {
     std::set<RequestType> seen;
     for (const RequestConfig& row : table.Configs)
     {
         if (!seen.insert(row.RequestType).second)
-            return NameOf(row.RequestType) + " has more than one row";
+            return std::string(tl::EnumName(row.RequestType)) + " has more than one row";
         if (Truncated(row.WoodCountRequest.x) < 1)
-            return NameOf(row.RequestType) + " asks for fewer than 1 item (WoodCountRequest minimum " +
+            return std::string(tl::EnumName(row.RequestType)) + " asks for fewer than 1 item (WoodCountRequest minimum " +
                    std::to_string(row.WoodCountRequest.x) + ")";
     }
     return {};
@@ -91,31 +70,25 @@ std::string CustomerRequestHandler::CheckTable(const RequestTable& table)
 
 void CustomerRequestHandler::OnCreate()
 {
-    m_RequestToCOnfigDict.clear();
+    static const RequestTable empty;
     if (!m_Config)
-    {
         tl::Log::Error("CustomerRequestHandler on ", GetGameObject().GetName(), ": m_Config is not set");
-        return;
-    }
-    if (std::string wrong = CheckTable(*m_Config); !wrong.empty())
-        tl::Log::Error("CustomerRequestHandler: asset \"", m_Config.Name(), "\": ", wrong);
-    for (const RequestConfig& row : m_Config->Configs)
-        m_RequestToCOnfigDict.emplace(row.RequestType, &row);
+    m_RequestToCOnfigDict.Build(m_Config ? m_Config->Configs : empty.Configs, &RequestConfig::RequestType, *this,
+                                "m_Config");
 }
 
 const RequestConfig* CustomerRequestHandler::FindConfig(RequestType requestType) const
 {
-    auto it = m_RequestToCOnfigDict.find(requestType);
-    if (it != m_RequestToCOnfigDict.end())
-        return it->second;
-    tl::Log::Error("CustomerRequestHandler on ", GetGameObject().GetName(), ": no request row for ",
-                   NameOf(requestType));
-    return nullptr;
+    const RequestConfig* row = m_RequestToCOnfigDict.Find(requestType);
+    if (row == nullptr)
+        tl::Log::Error("CustomerRequestHandler on ", GetGameObject().GetName(), ": no request row for ",
+                       tl::EnumName(requestType));
+    return row;
 }
 
 int CustomerRequestHandler::GetWoodNumberRequestewd(RequestType requestType)
 {
-    tl::Preferences& prefs = *tl::GameServices::Current()->preferences;
+    tl::Preferences& prefs = tl::Prefs();
     const auto spawned = static_cast<uint32_t>(prefs.GetInt(kCustomersSpawnedKey, 0));
     int count = kFirstRequest;
     if (spawned >= kRampCustomers)
@@ -166,6 +139,14 @@ RequestType CustomerRequestHandler::GetMatchingRequestType(RequestType requestTy
 
 TL_REGISTER(CustomerRequestHandler)
 {
+    type.Record<RequestConfig>()
+        .Field("RequestType", &RequestConfig::RequestType)
+        .Field("Machines", &RequestConfig::Machines)
+        .Field("Icon", &RequestConfig::Icon)
+        .Field("MoneyValue", &RequestConfig::MoneyValue)
+        .Field("WoodCountRequest", &RequestConfig::WoodCountRequest)
+        .Field("ItemType", &RequestConfig::ItemType);
+    type.Record<RequestTable>().Field("Configs", &RequestTable::Configs);
     type.Base<tl::Behaviour>().Field("m_Config", &CustomerRequestHandler::m_Config);
 }
 

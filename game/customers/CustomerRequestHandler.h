@@ -5,10 +5,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/data/Asset.h"
+#include "platform/data/ConfigTable.h"
 #include "platform/math/Vector2.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +59,6 @@ public:
 
     /// The painted requests, which accept only red-painted shapes.
     static bool IsPaintedRequest(RequestType requestType);
-    /// The constant's name ("RED_STAR"); a number for a value without one.
-    static std::string NameOf(RequestType requestType);
     /// What is wrong with `table` (a request type given twice, a row asking for no items), or empty.
     static std::string CheckTable(const RequestTable& table);
 
@@ -77,7 +75,7 @@ public:
     void OnCreate() override;
 
     tl::Asset<RequestTable> m_Config;
-    std::map<RequestType, const RequestConfig*> m_RequestToCOnfigDict;
+    tl::ConfigTable<RequestType, RequestConfig> m_RequestToCOnfigDict;
 
 private:
     int SizeFromRow(RequestType requestType) const;
