@@ -1,5 +1,6 @@
 #include "game/customers/VIPCustomerStall.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 
 namespace tg

@@ -36,10 +36,10 @@ void CustomerYard::Build(std::string_view stall, std::string_view extra)
          "components": [{"type": "MovementHandler", "fields": {"m_Joystick": "@joystick"}}]},
         {"id": "counter", "template": "CashCounter", "transform": {"position": [5, 0, -2]}},
         {"id": "stall", "template": "CustomerStall", "components": [
-            {"type": "CustomerStall", "fields": {"m_CashCounter": "@counter"}}])";
+            {"type": "CustomerStall", "fields": {"m_CashCounter": "@counter")";
     if (!stall.empty())
         text += std::string(", ") + std::string(stall);
-    text += "}";
+    text += "}}]}";
     if (!extra.empty())
         text += std::string(", ") + std::string(extra);
     text += "]}";
@@ -63,12 +63,18 @@ PlayerStackManager& CustomerYard::Stack()
     return *World()->FindObjectOfType<PlayerStackManager>();
 }
 
-Wood& CustomerYard::GiveLog()
+Wood& CustomerYard::NewLog()
 {
     tl::GameObject* log = World()->GetSystem<tl::ContentLibrary>()->GetTemplate("Log");
     EXPECT_NE(log, nullptr);
     Wood& wood = *tl::Instantiate(*log).GetComponent<Wood>();
     wood.DeactivateRB();
+    return wood;
+}
+
+Wood& CustomerYard::GiveLog()
+{
+    Wood& wood = NewLog();
     Stack().AddItemInStack(wood);
     return wood;
 }

@@ -35,8 +35,8 @@ private:
 /// The customers' test yard on the shipped templates: the first test level's core services, a
 /// 30 × 30 walkable ground, the player at (0, 0, 6), a stall ("Customer Stall") at the origin whose
 /// customers queue towards −z, and its cash counter ("Cash Counter") at (5, 0, −2). `extra` holds
-/// more objects (JSON object entries, comma-separated) and `stall` more of the stall's entry (its
-/// components and overrides). The scene is loaded but no frame has run: a test may change fields.
+/// more objects (JSON object entries, comma-separated) and `stall` more fields of the stall's
+/// CustomerStall ("name": value pairs, comma-separated). The scene is loaded but no frame has run: a test may change fields.
 class CustomerYard : public GameTest
 {
 protected:
@@ -45,7 +45,9 @@ protected:
     CustomerStall& Stall(std::string_view name = "Customer Stall");
     CashCounter& Counter();
     PlayerStackManager& Stack();
-    /// A fresh log from the shipped template, put straight onto the player's stack.
+    /// A fresh log from the shipped template, out of physics, as a helper would hand it over.
+    Wood& NewLog();
+    /// A fresh log put straight onto the player's stack.
     Wood& GiveLog();
     void GiveLogs(int count);
     /// Steps frames until `done` holds, at most `seconds`; whether it held.

@@ -1,4 +1,5 @@
 #include "platform/core/World.h"
+#include "platform/media/Animator.h"
 #include "tests/game/customers/CustomerYard.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,13 @@ protected:
     void Serve(IACustomer& customer)
     {
         while (customer.RequiresMoreWood())
-            customer.TakeWoodFromHelper(GiveLog());
+            customer.TakeWoodFromHelper(NewLog());
     }
 };
 
 TEST_F(IACustomerTest, ThePaymentIsCountTimesValuePlusTheBonusTimesTheMultiplier)
 {
-    Build(R"({"type": "CustomerStall", "fields": {"m_MoneyValueMultiplier": 2}})");
+    Build(R"("m_MoneyValueMultiplier": 2)");
     IACustomer& customer = Asking(5, 4);
     customer.m_VIPCashValue = 10;
     EXPECT_EQ(customer.m_CashToPay, 20);
@@ -47,7 +48,7 @@ TEST_F(IACustomerTest, EachItemIsSoldOnceAndTheCustomerServedAfterTheLast)
     IACustomer& customer = Asking(3, 5);
     CustomerEventLog log;
     Serve(customer);
-    customer.TakeWoodFromHelper(GiveLog());
+    customer.TakeWoodFromHelper(NewLog());
     EXPECT_EQ(log.events, (std::vector<std::string>{"sold", "sold", "sold", "served"}));
     EXPECT_EQ(log.served, (std::vector<IACustomer*>{&customer}));
 }
@@ -57,7 +58,7 @@ TEST_F(IACustomerTest, ItemsOfferedAfterTheRequestIsCompleteStayWithTheGiver)
     Build();
     IACustomer& customer = Asking(2, 5);
     Serve(customer);
-    Wood& extra = GiveLog();
+    Wood& extra = NewLog();
     customer.TakeWoodFromPlayer(extra, true);
     EXPECT_EQ(customer.m_WoodTaken, 2);
     EXPECT_EQ(customer.m_WoodStackList.size(), 2u);
@@ -73,7 +74,7 @@ TEST_F(IACustomerTest, ItemsFlyOntoThePileAndATallerPileStaysOnItsLastPoint)
     std::vector<Wood*> logs;
     for (int i = 0; i < 10; ++i)
     {
-        logs.push_back(&GiveLog());
+        logs.push_back(&NewLog());
         customer.TakeWoodFromHelper(*logs.back());
     }
     World().RunFor(0.5);
@@ -91,8 +92,8 @@ TEST_F(IACustomerTest, TheItemsGoOnlyWhenTheCustomerReachesTheExit)
     Build();
     IACustomer& customer = Asking(2, 5);
     tl::Ref<IACustomer> alive = &customer;
-    Wood& first = GiveLog();
-    Wood& second = GiveLog();
+    Wood& first = NewLog();
+    Wood& second = NewLog();
     customer.TakeWoodFromHelper(first);
     customer.TakeWoodFromHelper(second);
     ASSERT_TRUE(RunUntil([&] { return customer.GetCurrentState() == CustomerStates::RETURN_TO_EXIT; }));
@@ -116,7 +117,7 @@ TEST_F(IACustomerTest, TheCustomerRunsWhileWalkingAndHoldsItsArmsOutOnceItHasIte
     ASSERT_TRUE(RunUntil([&] { return customer.GetCurrentState() == CustomerStates::WAITING; }));
     World().Step();
     EXPECT_FALSE(customer.m_Animator->GetBool("Run"));
-    customer.TakeWoodFromHelper(GiveLog());
+    customer.TakeWoodFromHelper(NewLog());
     EXPECT_TRUE(customer.m_Animator->GetBool("Carry"));
     EXPECT_EQ(customer.m_Animator->GetLayerWeight(1), 1.0f);
 }
