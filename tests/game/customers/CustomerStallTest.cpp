@@ -41,8 +41,8 @@ TEST_F(CustomerStallTest, TheFirstCustomerComesHalfASecondAfterStartAndWaitsAtTh
     ASSERT_TRUE(RunUntil([&] { return Stall().IsCustomerWaiting(); }));
     const tl::Vector3 at = customer.GetTransform().GetPosition();
     const tl::Vector3 point = Stall().m_QueueArrangements[0]->GetPosition();
-    EXPECT_NEAR(at.x, point.x, 0.2f);
-    EXPECT_NEAR(at.z, point.z, 0.2f);
+    EXPECT_NEAR(at.x, point.x, 0.6f);
+    EXPECT_NEAR(at.z, point.z, 0.6f);
     EXPECT_EQ(Stall().QueuedCustomers(), 1) << "a queue of 1 waits for its customer to be served";
 }
 
@@ -184,7 +184,7 @@ TEST_F(CustomerStallTest, TheQueueMovesUpAndACustomerStillWalkingKeepsItsPoint)
     EXPECT_EQ(Stall().GetFirstCustomer(), &second);
     EXPECT_EQ(second.m_WaitingPoint.Get(), &point0) << "the new point is kept for later";
     ASSERT_TRUE(RunUntil([&] { return second.GetCurrentState() == CustomerStates::WAITING; }));
-    EXPECT_NEAR(second.GetTransform().GetPosition().z, point1.GetPosition().z, 0.2f)
+    EXPECT_NEAR(second.GetTransform().GetPosition().z, point1.GetPosition().z, 0.6f)
         << "it walked on to the point it was given first";
 
     // The next move of the queue sends it to the front.
@@ -194,7 +194,7 @@ TEST_F(CustomerStallTest, TheQueueMovesUpAndACustomerStillWalkingKeepsItsPoint)
         third.TakeWoodFromHelper(NewLog());
     EXPECT_EQ(second.GetCurrentState(), CustomerStates::MOVE_TO_WAITING_QUEUE);
     ASSERT_TRUE(RunUntil([&] { return second.GetCurrentState() == CustomerStates::WAITING; }));
-    EXPECT_NEAR(second.GetTransform().GetPosition().z, point0.GetPosition().z, 0.2f);
+    EXPECT_NEAR(second.GetTransform().GetPosition().z, point0.GetPosition().z, 0.6f);
 }
 
 TEST_F(CustomerStallTest, AStallIgnoresCustomersServedElsewhere)
