@@ -22,10 +22,8 @@ CustomerEventLog::~CustomerEventLog()
     IACustomer::OnCustomerServedEvent.Remove(m_Served);
 }
 
-void CustomerYard::Build(std::string_view stall, std::string_view extra)
+std::string CustomerYardText(std::string_view stall, std::string_view extra)
 {
-    Launch();
-    LoadLevel(1);
     std::string text = R"({"objects": [
         {"id": "navigation", "name": "Navigation", "components": [{"type": "NavMeshSurface"}]},
         {"id": "ground", "name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": [
@@ -43,7 +41,14 @@ void CustomerYard::Build(std::string_view stall, std::string_view extra)
     if (!extra.empty())
         text += std::string(", ") + std::string(extra);
     text += "]}";
-    LoadSceneText(text);
+    return text;
+}
+
+void CustomerYard::Build(std::string_view stall, std::string_view extra)
+{
+    Launch();
+    LoadLevel(1);
+    LoadSceneText(CustomerYardText(stall, extra));
 }
 
 CustomerStall& CustomerYard::Stall(std::string_view name)

@@ -32,6 +32,9 @@ private:
     IACustomer::OnCustomerServed::Id m_Served;
 };
 
+/// The objects of the customers' test yard (below), to load over a level with the core services.
+std::string CustomerYardText(std::string_view stall = {}, std::string_view extra = {});
+
 /// The customers' test yard on the shipped templates: the first test level's core services, a
 /// 30 × 30 walkable ground, the player at (0, 0, 6), a stall ("Customer Stall") at the origin whose
 /// customers queue towards −z, and its cash counter ("Cash Counter") at (5, 0, −2). `extra` holds
