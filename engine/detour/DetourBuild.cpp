@@ -233,11 +233,9 @@ struct TileJob
     std::vector<const WorldBox*> boxes;
 };
 
-/// Builds one tile; its data is empty when nothing in it is walkable. False, with `error`, on failure.
-bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::Tile& tile,
-               std::string& error)
+/// Recast's settings for one tile: the build settings in voxels, the tile's bounds with a border.
+rcConfig TileConfig(const NavBuildSettings& settings, const TileJob& job)
 {
-    BuildContext ctx;
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
     cfg.ch = settings.cellHeight;
@@ -268,7 +266,91 @@ bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::
     // and tiles next to each other agree on their heights.
     cfg.bmin[1] = (std::floor(cfg.bmin[1] / cfg.ch) - 0.99f) * cfg.ch;
     cfg.bmax[1] += settings.agentHeight;
+    return cfg;
+}
 
+/// Voxelises the tile's boxes into `solid` and drops the spans an agent cannot stand on.
+bool RasteriseBoxes(rcContext& ctx, const rcConfig& cfg, const NavBuildSettings& settings, const TileJob& job,
+                    rcHeightfield& solid)
+{
+    // A level top is walkable exactly when the slope limit lets any slope through.
+    const bool levelWalkable = std::cos(settings.agentSlope / 180.0f * 3.14159265f) < 1.0f;
+    TriangleSoup soup;
+    for (const WorldBox* box : job.boxes)
+    {
+        const int up = UprightAxis(*box);
+        if (up >= 0)
+            FillColumns(ctx, solid, *box, up,
+                        box->area == NavArea::WALKABLE && levelWalkable ? RC_WALKABLE_AREA : RC_NULL_AREA,
+                        cfg.walkableClimb);
+        else
+            AddTriangles(ctx, soup, *box, settings.agentSlope);
+    }
+    if (!soup.tris.empty() &&
+        !rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
+                              soup.tris.data(), soup.areas.data(), static_cast<int>(soup.tris.size() / 3),
+                              solid, cfg.walkableClimb))
+        return false;
+    // No ledge filter: the erosion below already keeps the agent radius from every ledge, and the
+    // filter would take one more voxel off each edge of the ground.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, solid);
+    return true;
+}
+
+bool BuildRegions(rcContext& ctx, const rcConfig& cfg, const NavBuildSettings& settings,
+                  rcCompactHeightfield& compact)
+{
+    if (settings.partition == NavPartition::MONOTONE)
+        return rcBuildRegionsMonotone(&ctx, compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+    return rcBuildDistanceField(&ctx, compact) &&
+           rcBuildRegions(&ctx, compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
+/// Detour's data of one tile from its polygons and their surface heights.
+bool CreateTileData(const NavBuildSettings& settings, const TileJob& job, const rcConfig& cfg,
+                    const rcPolyMesh& polys, const rcPolyMeshDetail& detail, TileCache::Tile& tile)
+{
+    dtNavMeshCreateParams params{};
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentClimb;
+    params.tileX = job.tx;
+    params.tileY = job.tz;
+    rcVcopy(params.bmin, polys.bmin);
+    rcVcopy(params.bmax, polys.bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+        return false;
+    tile.data.assign(data, data + dataSize);
+    dtFree(data);
+    tile.polygons = polys.npolys;
+    return true;
+}
+
+/// Builds one tile; its data is empty when nothing in it is walkable. False, with `error`, on failure.
+bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::Tile& tile,
+               std::string& error)
+{
+    BuildContext ctx;
+    const rcConfig cfg = TileConfig(settings, job);
     auto fail = [&](const char* step)
     {
         error = std::string(step) + (ctx.lastError.empty() ? "" : ": " + ctx.lastError);
@@ -279,28 +361,8 @@ bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::
     if (!solid ||
         !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("voxel grid");
-    // A level top is walkable exactly when the slope limit lets any slope through.
-    const bool levelWalkable = std::cos(settings.agentSlope / 180.0f * 3.14159265f) < 1.0f;
-    TriangleSoup soup;
-    for (const WorldBox* box : job.boxes)
-    {
-        const int up = UprightAxis(*box);
-        if (up >= 0)
-            FillColumns(ctx, *solid, *box, up,
-                        box->area == NavArea::WALKABLE && levelWalkable ? RC_WALKABLE_AREA : RC_NULL_AREA,
-                        cfg.walkableClimb);
-        else
-            AddTriangles(ctx, soup, *box, settings.agentSlope);
-    }
-    if (!soup.tris.empty() &&
-        !rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
-                              soup.tris.data(), soup.areas.data(), static_cast<int>(soup.tris.size() / 3),
-                              *solid, cfg.walkableClimb))
+    if (!RasteriseBoxes(ctx, cfg, settings, job, *solid))
         return fail("rasterising");
-    // No ledge filter: the erosion below already keeps the agent radius from every ledge, and the
-    // filter would take one more voxel off each edge of the ground.
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     CompactPtr compact(rcAllocCompactHeightfield());
     if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
@@ -308,13 +370,7 @@ bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact))
         return fail("agent clearance");
-
-    const bool regions =
-        settings.partition == NavPartition::MONOTONE
-            ? rcBuildRegionsMonotone(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)
-            : rcBuildDistanceField(&ctx, *compact) &&
-                  rcBuildRegions(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-    if (!regions)
+    if (!BuildRegions(ctx, cfg, settings, *compact))
         return fail("regions");
 
     ContoursPtr contours(rcAllocContourSet());
@@ -333,38 +389,8 @@ bool BuildTile(const NavBuildSettings& settings, const TileJob& job, TileCache::
         return fail("surface heights");
     for (int i = 0; i < polys->npolys; ++i)
         polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.agentClimb;
-    params.tileX = job.tx;
-    params.tileY = job.tz;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    if (!CreateTileData(settings, job, cfg, *polys, *detail, tile))
         return fail("tile data (too many vertices in one tile?)");
-    tile.data.assign(data, data + dataSize);
-    dtFree(data);
-    tile.polygons = polys->npolys;
     return true;
 }
 
@@ -384,43 +410,23 @@ unsigned int Log2(unsigned int v)
     return bits;
 }
 
-} // namespace
+using TileJobs = std::map<std::pair<int, int>, TileJob>;
 
-BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const NavBuildSource> sources,
-                              TileCache& cache)
+/// The tiles of the fixed world grid that each box reaches, with a border for the agent's clearance.
+TileJobs PlanTiles(const NavBuildSettings& settings, const std::vector<WorldBox>& boxes, float tileWidth)
 {
-    BuiltNavMesh result;
-    std::vector<WorldBox> boxes;
-    std::vector<std::pair<Vector3, Vector3>> bounds;
-    boxes.reserve(sources.size());
-    for (const NavBuildSource& source : sources)
+    const float border = (std::ceil(settings.agentRadius / settings.cellSize) + 3.0f) * settings.cellSize;
+    TileJobs jobs;
+    for (const WorldBox& box : boxes)
     {
-        boxes.push_back(ToWorld(source));
         Vector3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                    std::numeric_limits<float>::max());
         Vector3 hi = lo * -1.0f;
-        for (const Vector3& c : CornersOf(boxes.back()))
+        for (const Vector3& c : CornersOf(box))
         {
             lo = Vector3::Min(lo, c);
             hi = Vector3::Max(hi, c);
         }
-        bounds.emplace_back(lo, hi);
-    }
-    if (boxes.empty())
-    {
-        cache.tiles.clear();
-        result.error = "no build geometry";
-        return result;
-    }
-
-    // The tile grid is fixed in the world, so that new land does not move the tiles that were there.
-    const int tileCells = std::max(8, static_cast<int>(std::round(settings.tileSize / settings.cellSize)));
-    const float tileWidth = static_cast<float>(tileCells) * settings.cellSize;
-    const float border = (std::ceil(settings.agentRadius / settings.cellSize) + 3.0f) * settings.cellSize;
-    std::map<std::pair<int, int>, TileJob> jobs;
-    for (size_t i = 0; i < boxes.size(); ++i)
-    {
-        const auto& [lo, hi] = bounds[i];
         const int tx0 = static_cast<int>(std::floor((lo.x - border) / tileWidth));
         const int tx1 = static_cast<int>(std::floor((hi.x + border) / tileWidth));
         const int tz0 = static_cast<int>(std::floor((lo.z - border) / tileWidth));
@@ -442,16 +448,29 @@ BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const 
                 }
                 job.bmin[1] = std::min(job.bmin[1], lo.y);
                 job.bmax[1] = std::max(job.bmax[1], hi.y);
-                job.boxes.push_back(&boxes[i]);
+                job.boxes.push_back(&box);
             }
     }
+    return jobs;
+}
 
-    TileCache next;
+/// What the navigation data needs to know of the walkable tiles: where their grid starts and how
+/// many polygon references they take.
+struct WalkableTiles
+{
     int minX = std::numeric_limits<int>::max();
     int minZ = std::numeric_limits<int>::max();
     int maxPolygons = 1;
-    int walkableTiles = 0;
-    for (auto& [place, job] : jobs)
+    int count = 0;
+};
+
+/// Builds the tiles whose geometry changed and takes the others from `cache`, which is left holding
+/// this build's tiles (or nothing, on failure). False with `result.error` set on failure.
+bool BuildTiles(const NavBuildSettings& settings, const TileJobs& jobs, TileCache& cache,
+                BuiltNavMesh& result, WalkableTiles& walkable)
+{
+    TileCache next;
+    for (const auto& [place, job] : jobs)
     {
         const uint64_t key = TileKey(settings, job.tx, job.tz, job.boxes);
         auto cached = cache.tiles.find(place);
@@ -469,39 +488,40 @@ BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const 
                 cache.tiles.clear();
                 result.error =
                     "tile (" + std::to_string(job.tx) + ", " + std::to_string(job.tz) + "): " + error;
-                return result;
+                return false;
             }
             ++result.tilesBuilt;
         }
         ++result.tiles;
         if (!tile.data.empty())
         {
-            minX = std::min(minX, job.tx);
-            minZ = std::min(minZ, job.tz);
-            maxPolygons = std::max(maxPolygons, tile.polygons);
+            walkable.minX = std::min(walkable.minX, job.tx);
+            walkable.minZ = std::min(walkable.minZ, job.tz);
+            walkable.maxPolygons = std::max(walkable.maxPolygons, tile.polygons);
             result.polygons += tile.polygons;
-            ++walkableTiles;
+            ++walkable.count;
         }
         next.tiles[place] = std::move(tile);
     }
     cache = std::move(next);
-    if (walkableTiles == 0)
-    {
-        result.error = "nothing walkable";
-        return result;
-    }
+    return true;
+}
 
+/// One Detour mesh holding a copy of every walkable tile of `cache`. Null with `error` set on failure.
+NavMeshPtr AssembleNavMesh(const TileCache& cache, const WalkableTiles& walkable, float tileWidth,
+                           std::string& error)
+{
     // Polygon references share 22 bits between the tile and the polygon within it.
-    const unsigned int tileBits = Log2(NextPowerOfTwo(static_cast<unsigned int>(walkableTiles)));
-    const unsigned int polyBits = Log2(NextPowerOfTwo(static_cast<unsigned int>(maxPolygons)));
+    const unsigned int tileBits = Log2(NextPowerOfTwo(static_cast<unsigned int>(walkable.count)));
+    const unsigned int polyBits = Log2(NextPowerOfTwo(static_cast<unsigned int>(walkable.maxPolygons)));
     if (tileBits + polyBits > 22)
     {
-        result.error = "too many tiles and polygons for one surface";
-        return result;
+        error = "too many tiles and polygons for one surface";
+        return nullptr;
     }
     dtNavMeshParams params{};
-    params.orig[0] = static_cast<float>(minX) * tileWidth;
-    params.orig[2] = static_cast<float>(minZ) * tileWidth;
+    params.orig[0] = static_cast<float>(walkable.minX) * tileWidth;
+    params.orig[2] = static_cast<float>(walkable.minZ) * tileWidth;
     params.tileWidth = tileWidth;
     params.tileHeight = tileWidth;
     params.maxTiles = 1 << tileBits;
@@ -509,8 +529,8 @@ BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const 
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(&params)))
     {
-        result.error = "navigation data";
-        return result;
+        error = "navigation data";
+        return nullptr;
     }
     for (const auto& [place, tile] : cache.tiles)
     {
@@ -521,16 +541,47 @@ BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const 
         auto* data = static_cast<unsigned char*>(dtAlloc(tile.data.size(), DT_ALLOC_PERM));
         std::copy(tile.data.begin(), tile.data.end(), data);
         auto* header = reinterpret_cast<dtMeshHeader*>(data);
-        header->x = place.first - minX;
-        header->y = place.second - minZ;
+        header->x = place.first - walkable.minX;
+        header->y = place.second - walkable.minZ;
         if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
         {
             dtFree(data);
-            result.error = "navigation data";
-            return result;
+            error = "navigation data";
+            return nullptr;
         }
     }
-    result.mesh = std::move(mesh);
+    return mesh;
+}
+
+} // namespace
+
+BuiltNavMesh BuildNavMeshData(const NavBuildSettings& settings, std::span<const NavBuildSource> sources,
+                              TileCache& cache)
+{
+    BuiltNavMesh result;
+    std::vector<WorldBox> boxes;
+    boxes.reserve(sources.size());
+    for (const NavBuildSource& source : sources)
+        boxes.push_back(ToWorld(source));
+    if (boxes.empty())
+    {
+        cache.tiles.clear();
+        result.error = "no build geometry";
+        return result;
+    }
+
+    // The tile grid is fixed in the world, so that new land does not move the tiles that were there.
+    const int tileCells = std::max(8, static_cast<int>(std::round(settings.tileSize / settings.cellSize)));
+    const float tileWidth = static_cast<float>(tileCells) * settings.cellSize;
+    WalkableTiles walkable;
+    if (!BuildTiles(settings, PlanTiles(settings, boxes, tileWidth), cache, result, walkable))
+        return result;
+    if (walkable.count == 0)
+    {
+        result.error = "nothing walkable";
+        return result;
+    }
+    result.mesh = AssembleNavMesh(cache, walkable, tileWidth, result.error);
     return result;
 }
 

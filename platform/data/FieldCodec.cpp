@@ -134,6 +134,248 @@ DataValue Floats(std::initializer_list<float> values)
     return list;
 }
 
+// One reader per kind of field value, each adding its problems to `errors` at `at`.
+
+bool ReadBool(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    if (!value.IsBool())
+        return Expected(errors, at, "true or false", value);
+    *static_cast<bool*>(address) = value.AsBool();
+    return true;
+}
+
+bool ReadInt(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    if (!value.IsInteger())
+        return Expected(errors, at, "a whole number", value);
+    if (value.AsInteger() < std::numeric_limits<int>::min() ||
+        value.AsInteger() > std::numeric_limits<int>::max())
+    {
+        Fail(errors, at, value.Describe() + " is out of range for an int");
+        return false;
+    }
+    *static_cast<int*>(address) = static_cast<int>(value.AsInteger());
+    return true;
+}
+
+bool ReadFloatField(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    if (!value.IsNumber())
+        return Expected(errors, at, "a number", value);
+    if (!ReadFloat(value, *static_cast<float*>(address)))
+    {
+        Fail(errors, at, value.Describe() + " is out of range for a float");
+        return false;
+    }
+    return true;
+}
+
+bool ReadDouble(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    if (!value.IsNumber())
+        return Expected(errors, at, "a number", value);
+    if (!std::isfinite(value.AsNumber()))
+    {
+        Fail(errors, at, value.Describe() + " is out of range for a double");
+        return false;
+    }
+    *static_cast<double*>(address) = value.AsNumber();
+    return true;
+}
+
+bool ReadString(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    if (!value.IsString())
+        return Expected(errors, at, "a string", value);
+    *static_cast<std::string*>(address) = value.AsString();
+    return true;
+}
+
+bool ReadEnum(const FieldType& type, void* address, const DataValue& value, const DataPath& at,
+              DataErrors& errors)
+{
+    const EnumInfo& info = *type.enumInfo();
+    const std::string enumName = info.name.empty() ? type.name : info.name;
+    if (!value.IsString())
+        return Expected(errors, at, "a " + enumName + " name", value);
+    if (info.values.empty())
+    {
+        Fail(errors, at, "the enumeration " + enumName + " has no registered constants");
+        return false;
+    }
+    int64_t v = 0;
+    if (!info.Find(value.AsString(), v))
+    {
+        Fail(errors, at, value.Describe() + " is not a " + enumName + " (" + ConstantList(info) + ")");
+        return false;
+    }
+    type.setEnum(address, v);
+    return true;
+}
+
+bool ReadVector2(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    float xy[2];
+    if (!ReadFloats(value, 2, xy))
+        return Expected(errors, at, "[x, y]", value);
+    *static_cast<Vector2*>(address) = {xy[0], xy[1]};
+    return true;
+}
+
+bool ReadVector3(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    float xyz[3];
+    if (!ReadFloats(value, 3, xyz))
+        return Expected(errors, at, "[x, y, z]", value);
+    *static_cast<Vector3*>(address) = {xyz[0], xyz[1], xyz[2]};
+    return true;
+}
+
+bool ReadQuaternion(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    float q[4];
+    if (ReadFloats(value, 3, q))
+    {
+        *static_cast<Quaternion*>(address) = Quaternion::Euler(q[0], q[1], q[2]);
+        return true;
+    }
+    if (!ReadFloats(value, 4, q))
+        return Expected(errors, at, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", value);
+    double length =
+        std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
+    if (!(length > 1e-6))
+    {
+        Fail(errors, at, "the quaternion " + value.Describe() + " has no length and is no rotation");
+        return false;
+    }
+    Quaternion rotation(q[0], q[1], q[2], q[3]);
+    // Rounded text is a hair off unit length; only a clearly unnormalised one is scaled.
+    if (std::abs(length - 1.0) > 1e-5)
+        rotation = {static_cast<float>(q[0] / length), static_cast<float>(q[1] / length),
+                    static_cast<float>(q[2] / length), static_cast<float>(q[3] / length)};
+    *static_cast<Quaternion*>(address) = rotation;
+    return true;
+}
+
+bool ReadColor(void* address, const DataValue& value, const DataPath& at, DataErrors& errors)
+{
+    Color& color = *static_cast<Color*>(address);
+    float c[4] = {0, 0, 0, 1};
+    if (value.IsString() && ReadHexColor(value.AsString(), color))
+        return true;
+    if (ReadFloats(value, 3, c) || ReadFloats(value, 4, c))
+    {
+        color = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    return Expected(errors, at, "[r, g, b], [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"", value);
+}
+
+bool ReadReference(const FieldType& type, void* address, const DataValue& value, const DataPath& at,
+                   ValueResolver& resolver, DataErrors& errors)
+{
+    if (value.IsNull())
+    {
+        type.setRef(address, nullptr);
+        return true;
+    }
+    if (!value.IsString())
+        return Expected(errors, at, "\"@id\", \"@id:Type\", \"template:name\" or null", value);
+    std::string error = resolver.ResolveReference(value.AsString(), type, address);
+    if (!error.empty())
+    {
+        Fail(errors, at, std::move(error));
+        return false;
+    }
+    return true;
+}
+
+bool ReadAsset(const FieldType& type, void* address, const DataValue& value, const DataPath& at,
+               ValueResolver& resolver, DataErrors& errors)
+{
+    if (value.IsNull())
+    {
+        type.setAsset(address, nullptr, {});
+        return true;
+    }
+    if (!value.IsString() || !value.AsString().starts_with(g_AssetPrefix))
+        return Expected(errors, at, "\"asset:name\" or null", value);
+    std::string name = value.AsString().substr(g_AssetPrefix.size());
+    std::string error;
+    std::shared_ptr<const void> record = resolver.ResolveAsset(name, type, error);
+    if (record == nullptr)
+    {
+        Fail(errors, at, error);
+        return false;
+    }
+    type.setAsset(address, std::move(record), std::move(name));
+    return true;
+}
+
+bool ReadList(const FieldType& type, void* address, const DataValue& value, const DataPath& at,
+              ValueResolver& resolver, DataErrors& errors)
+{
+    if (!value.IsList())
+        return Expected(errors, at, "a list", value);
+    const DataValue::List& elements = value.Elements();
+    if (type.resize != nullptr)
+    {
+        type.resize(address, elements.size());
+    }
+    else if (elements.size() != type.size(address))
+    {
+        Fail(errors, at,
+             "expected a list of " + std::to_string(type.size(address)) + ", not " + value.Describe());
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        DataPath element = at.Child(i);
+        element.field += "[" + std::to_string(i) + "]";
+        ok = ReadValue(*type.element, type.at(address, i), elements[i], element, resolver, errors) && ok;
+    }
+    return ok;
+}
+
+DataValue WriteEnum(const FieldType& type, const void* address)
+{
+    int64_t v = type.getEnum(address);
+    std::string_view name = type.enumInfo()->NameOf(v);
+    if (name.empty())
+        return v;
+    return std::string(name);
+}
+
+DataValue WriteReference(const FieldType& type, const void* address, ValueNamer& namer)
+{
+    const Object* target = type.getRef(address);
+    if (target == nullptr)
+        return nullptr;
+    std::string text = namer.ReferenceText(*target, type);
+    if (text.empty())
+        return nullptr;
+    return text;
+}
+
+DataValue WriteAsset(const FieldType& type, const void* address)
+{
+    if (type.getAsset(address) == nullptr || type.assetName(address).empty())
+        return nullptr;
+    return std::string(g_AssetPrefix) + type.assetName(address);
+}
+
+DataValue WriteList(const FieldType& type, const void* address, ValueNamer& namer)
+{
+    // The reflection hands out mutable addresses only; writing never changes the value.
+    void* mutableAddress = const_cast<void*>(address);
+    DataValue list = DataValue::MakeList();
+    const size_t n = type.size(address);
+    for (size_t i = 0; i < n; ++i)
+        list.Append(WriteValue(*type.element, type.at(mutableAddress, i), namer));
+    return list;
+}
+
 } // namespace
 
 bool ReadValue(const FieldType& type, void* address, const DataValue& value, const DataPath& at,
@@ -142,180 +384,31 @@ bool ReadValue(const FieldType& type, void* address, const DataValue& value, con
     switch (type.kind)
     {
     case FieldKind::Bool:
-        if (!value.IsBool())
-            return Expected(errors, at, "true or false", value);
-        *static_cast<bool*>(address) = value.AsBool();
-        return true;
+        return ReadBool(address, value, at, errors);
     case FieldKind::Int:
-        if (!value.IsInteger())
-            return Expected(errors, at, "a whole number", value);
-        if (value.AsInteger() < std::numeric_limits<int>::min() ||
-            value.AsInteger() > std::numeric_limits<int>::max())
-        {
-            Fail(errors, at, value.Describe() + " is out of range for an int");
-            return false;
-        }
-        *static_cast<int*>(address) = static_cast<int>(value.AsInteger());
-        return true;
+        return ReadInt(address, value, at, errors);
     case FieldKind::Float:
-        if (!value.IsNumber())
-            return Expected(errors, at, "a number", value);
-        if (!ReadFloat(value, *static_cast<float*>(address)))
-        {
-            Fail(errors, at, value.Describe() + " is out of range for a float");
-            return false;
-        }
-        return true;
+        return ReadFloatField(address, value, at, errors);
     case FieldKind::Double:
-        if (!value.IsNumber())
-            return Expected(errors, at, "a number", value);
-        if (!std::isfinite(value.AsNumber()))
-        {
-            Fail(errors, at, value.Describe() + " is out of range for a double");
-            return false;
-        }
-        *static_cast<double*>(address) = value.AsNumber();
-        return true;
+        return ReadDouble(address, value, at, errors);
     case FieldKind::String:
-        if (!value.IsString())
-            return Expected(errors, at, "a string", value);
-        *static_cast<std::string*>(address) = value.AsString();
-        return true;
+        return ReadString(address, value, at, errors);
     case FieldKind::Enum:
-    {
-        const EnumInfo& info = *type.enumInfo();
-        const std::string enumName = info.name.empty() ? type.name : info.name;
-        if (!value.IsString())
-            return Expected(errors, at, "a " + enumName + " name", value);
-        if (info.values.empty())
-        {
-            Fail(errors, at, "the enumeration " + enumName + " has no registered constants");
-            return false;
-        }
-        int64_t v = 0;
-        if (!info.Find(value.AsString(), v))
-        {
-            Fail(errors, at, value.Describe() + " is not a " + enumName + " (" + ConstantList(info) + ")");
-            return false;
-        }
-        type.setEnum(address, v);
-        return true;
-    }
+        return ReadEnum(type, address, value, at, errors);
     case FieldKind::Vector2:
-    {
-        float xy[2];
-        if (!ReadFloats(value, 2, xy))
-            return Expected(errors, at, "[x, y]", value);
-        *static_cast<Vector2*>(address) = {xy[0], xy[1]};
-        return true;
-    }
+        return ReadVector2(address, value, at, errors);
     case FieldKind::Vector3:
-    {
-        float xyz[3];
-        if (!ReadFloats(value, 3, xyz))
-            return Expected(errors, at, "[x, y, z]", value);
-        *static_cast<Vector3*>(address) = {xyz[0], xyz[1], xyz[2]};
-        return true;
-    }
+        return ReadVector3(address, value, at, errors);
     case FieldKind::Quaternion:
-    {
-        float q[4];
-        if (ReadFloats(value, 3, q))
-        {
-            *static_cast<Quaternion*>(address) = Quaternion::Euler(q[0], q[1], q[2]);
-            return true;
-        }
-        if (!ReadFloats(value, 4, q))
-            return Expected(errors, at, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", value);
-        double length =
-            std::sqrt(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
-        if (!(length > 1e-6))
-        {
-            Fail(errors, at, "the quaternion " + value.Describe() + " has no length and is no rotation");
-            return false;
-        }
-        Quaternion rotation(q[0], q[1], q[2], q[3]);
-        // Rounded text is a hair off unit length; only a clearly unnormalised one is scaled.
-        if (std::abs(length - 1.0) > 1e-5)
-            rotation = {static_cast<float>(q[0] / length), static_cast<float>(q[1] / length),
-                        static_cast<float>(q[2] / length), static_cast<float>(q[3] / length)};
-        *static_cast<Quaternion*>(address) = rotation;
-        return true;
-    }
+        return ReadQuaternion(address, value, at, errors);
     case FieldKind::Color:
-    {
-        Color& color = *static_cast<Color*>(address);
-        float c[4] = {0, 0, 0, 1};
-        if (value.IsString() && ReadHexColor(value.AsString(), color))
-            return true;
-        if (ReadFloats(value, 3, c) || ReadFloats(value, 4, c))
-        {
-            color = {c[0], c[1], c[2], c[3]};
-            return true;
-        }
-        return Expected(errors, at, "[r, g, b], [r, g, b, a] or \"#RRGGBB\" or \"#RRGGBBAA\"", value);
-    }
+        return ReadColor(address, value, at, errors);
     case FieldKind::Reference:
-    {
-        if (value.IsNull())
-        {
-            type.setRef(address, nullptr);
-            return true;
-        }
-        if (!value.IsString())
-            return Expected(errors, at, "\"@id\", \"@id:Type\", \"template:name\" or null", value);
-        std::string error = resolver.ResolveReference(value.AsString(), type, address);
-        if (!error.empty())
-        {
-            Fail(errors, at, std::move(error));
-            return false;
-        }
-        return true;
-    }
+        return ReadReference(type, address, value, at, resolver, errors);
     case FieldKind::Asset:
-    {
-        if (value.IsNull())
-        {
-            type.setAsset(address, nullptr, {});
-            return true;
-        }
-        if (!value.IsString() || !value.AsString().starts_with(g_AssetPrefix))
-            return Expected(errors, at, "\"asset:name\" or null", value);
-        std::string name = value.AsString().substr(g_AssetPrefix.size());
-        std::string error;
-        std::shared_ptr<const void> record = resolver.ResolveAsset(name, type, error);
-        if (record == nullptr)
-        {
-            Fail(errors, at, error);
-            return false;
-        }
-        type.setAsset(address, std::move(record), std::move(name));
-        return true;
-    }
+        return ReadAsset(type, address, value, at, resolver, errors);
     case FieldKind::List:
-    {
-        if (!value.IsList())
-            return Expected(errors, at, "a list", value);
-        const DataValue::List& elements = value.Elements();
-        if (type.resize != nullptr)
-        {
-            type.resize(address, elements.size());
-        }
-        else if (elements.size() != type.size(address))
-        {
-            Fail(errors, at,
-                 "expected a list of " + std::to_string(type.size(address)) + ", not " + value.Describe());
-            return false;
-        }
-        bool ok = true;
-        for (size_t i = 0; i < elements.size(); ++i)
-        {
-            DataPath element = at.Child(i);
-            element.field += "[" + std::to_string(i) + "]";
-            ok = ReadValue(*type.element, type.at(address, i), elements[i], element, resolver, errors) && ok;
-        }
-        return ok;
-    }
+        return ReadList(type, address, value, at, resolver, errors);
     case FieldKind::Record:
         return ReadRecordFields(RecordOf(type), RecordName(RecordOf(type), &type), address, value, at,
                                 resolver, errors);
@@ -357,8 +450,6 @@ bool ReadRecord(const RecordInfo& record, void* address, const DataValue& fields
 
 DataValue WriteValue(const FieldType& type, const void* address, ValueNamer& namer)
 {
-    // The reflection hands out mutable addresses only; writing never changes the value.
-    void* mutableAddress = const_cast<void*>(address);
     switch (type.kind)
     {
     case FieldKind::Bool:
@@ -372,13 +463,7 @@ DataValue WriteValue(const FieldType& type, const void* address, ValueNamer& nam
     case FieldKind::String:
         return *static_cast<const std::string*>(address);
     case FieldKind::Enum:
-    {
-        int64_t v = type.getEnum(address);
-        std::string_view name = type.enumInfo()->NameOf(v);
-        if (name.empty())
-            return v;
-        return std::string(name);
-    }
+        return WriteEnum(type, address);
     case FieldKind::Vector2:
     {
         const Vector2& v = *static_cast<const Vector2*>(address);
@@ -400,29 +485,11 @@ DataValue WriteValue(const FieldType& type, const void* address, ValueNamer& nam
         return Floats({c.r, c.g, c.b, c.a});
     }
     case FieldKind::Reference:
-    {
-        const Object* target = type.getRef(address);
-        if (target == nullptr)
-            return nullptr;
-        std::string text = namer.ReferenceText(*target, type);
-        if (text.empty())
-            return nullptr;
-        return text;
-    }
+        return WriteReference(type, address, namer);
     case FieldKind::Asset:
-    {
-        if (type.getAsset(address) == nullptr || type.assetName(address).empty())
-            return nullptr;
-        return std::string(g_AssetPrefix) + type.assetName(address);
-    }
+        return WriteAsset(type, address);
     case FieldKind::List:
-    {
-        DataValue list = DataValue::MakeList();
-        const size_t n = type.size(address);
-        for (size_t i = 0; i < n; ++i)
-            list.Append(WriteValue(*type.element, type.at(mutableAddress, i), namer));
-        return list;
-    }
+        return WriteList(type, address, namer);
     case FieldKind::Record:
         return WriteRecord(RecordOf(type), address, namer);
     }

@@ -31,6 +31,32 @@ std::string_view KindName(AnimatorParameterType type)
     return "?";
 }
 
+template <class... Args>
+void CompileError(const Animator& animator, const Args&... args)
+{
+    Log::Error("Animator on ", animator.GetGameObject().GetName(), ": ", args...);
+}
+
+// Index of the first or the last element called `name` in a list of named records; -1 if none is.
+template <class List>
+int FirstIndexByName(const List& list, std::string_view name)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <class List>
+int LastIndexByName(const List& list, std::string_view name)
+{
+    int found = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            found = static_cast<int>(i);
+    return found;
+}
+
 } // namespace
 
 const AnimatorController& Animator::Controller() const
@@ -82,14 +108,19 @@ void Animator::Compile() const
     m_Values.clear();
     m_Layers.clear();
     m_Clips.clear();
-    const std::string& owner = GetGameObject().GetName();
-    auto error = [&](const auto&... args) { Log::Error("Animator on ", owner, ": ", args...); };
+    CompileParameters();
+    CompileClips();
+    for (size_t li = 0; li < Controller().layers.size(); ++li)
+        m_Layers.push_back(CompileLayer(Controller().layers[li], li == 0));
+}
 
+void Animator::CompileParameters() const
+{
     for (const AnimatorParameter& p : Controller().parameters)
     {
         for (size_t i = 0; i < m_Values.size(); ++i)
             if (Controller().parameters[i].name == p.name)
-                error("parameter '", p.name, "' is defined twice; the first one counts");
+                CompileError(*this, "parameter '", p.name, "' is defined twice; the first one counts");
         switch (p.type)
         {
         case AnimatorParameterType::Bool:
@@ -106,112 +137,102 @@ void Animator::Compile() const
             break;
         }
     }
+}
 
+void Animator::CompileClips() const
+{
     for (const AnimationClip& c : Controller().clips)
     {
         ClipData clip{c.name, c.length, c.loop, c.events};
         if (!(clip.length > 0.0f))
         {
-            error("clip '", c.name, "' has length ", c.length, "; it plays as 1 s");
+            CompileError(*this, "clip '", c.name, "' has length ", c.length, "; it plays as 1 s");
             clip.length = 1.0f;
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         for (const AnimationEvent& e : clip.events)
             if (e.time < 0.0f || e.time > clip.length)
-                error("event '", e.function, "' of clip '", c.name, "' at ", e.time,
-                      " s lies outside the clip");
+                CompileError(*this, "event '", e.function, "' of clip '", c.name, "' at ", e.time,
+                             " s lies outside the clip");
         m_Clips.push_back(std::move(clip));
     }
+}
 
-    auto findParameter = [&](std::string_view name) -> int
+Animator::Layer Animator::CompileLayer(const AnimatorLayer& def, bool first) const
+{
+    Layer layer;
+    layer.weight = first ? 1.0f : Mathf::Clamp01(def.defaultWeight);
+    for (const AnimatorState& s : def.states)
     {
-        for (size_t i = 0; i < Controller().parameters.size(); ++i)
-            if (Controller().parameters[i].name == name)
-                return static_cast<int>(i);
-        return -1;
-    };
-
-    for (size_t li = 0; li < Controller().layers.size(); ++li)
-    {
-        const AnimatorLayer& def = Controller().layers[li];
-        Layer layer;
-        layer.weight = li == 0 ? 1.0f : Mathf::Clamp01(def.defaultWeight);
-        for (const AnimatorState& s : def.states)
+        State state{s.name, -1, std::max(s.speed, 0.0f), {}};
+        if (!s.clip.empty())
         {
-            State state{s.name, -1, std::max(s.speed, 0.0f), {}};
-            if (!s.clip.empty())
-            {
-                for (size_t ci = 0; ci < m_Clips.size(); ++ci)
-                    if (m_Clips[ci].name == s.clip)
-                        state.clip = static_cast<int>(ci);
-                if (state.clip < 0)
-                    error("state '", s.name, "' of layer '", def.name, "' plays unknown clip '", s.clip, "'");
-            }
-            layer.states.push_back(std::move(state));
+            state.clip = LastIndexByName(m_Clips, s.clip);
+            if (state.clip < 0)
+                CompileError(*this, "state '", s.name, "' of layer '", def.name, "' plays unknown clip '",
+                             s.clip, "'");
         }
-        auto findState = [&](std::string_view name) -> int
-        {
-            for (size_t si = 0; si < layer.states.size(); ++si)
-                if (layer.states[si].name == name)
-                    return static_cast<int>(si);
-            return -1;
-        };
-        if (!def.defaultState.empty())
-        {
-            layer.defaultState = findState(def.defaultState);
-            if (layer.defaultState < 0)
-            {
-                error("layer '", def.name, "' starts in unknown state '", def.defaultState, "'");
-                layer.defaultState = 0;
-            }
-        }
-        for (const AnimatorTransition& t : def.transitions)
-        {
-            const bool any = t.from == AnimatorTransition::kAnyState;
-            const int from = any ? -1 : findState(t.from);
-            Transition compiled{findState(t.to), {}, t.hasExitTime, t.exitTime, std::max(t.duration, 0.0f)};
-            bool ok = true;
-            if (!any && from < 0)
-            {
-                error("transition of layer '", def.name, "' from unknown state '", t.from, "'");
-                ok = false;
-            }
-            if (compiled.to < 0)
-            {
-                error("transition of layer '", def.name, "' to unknown state '", t.to, "'");
-                ok = false;
-            }
-            for (const AnimatorCondition& c : t.conditions)
-            {
-                const int parameter = findParameter(c.parameter);
-                if (parameter < 0)
-                {
-                    error("transition ", t.from, " -> ", t.to, " tests unknown parameter '", c.parameter,
-                          "'");
-                    ok = false;
-                }
-                compiled.conditions.push_back({parameter, c.mode, c.threshold});
-            }
-            if (t.conditions.empty() && !t.hasExitTime)
-            {
-                error("transition ", t.from, " -> ", t.to, " has neither a condition nor an exit time");
-                ok = false;
-            }
-            if (!ok)
-                continue;
-            if (any)
-                layer.anyState.push_back(std::move(compiled));
-            else
-                layer.states[static_cast<size_t>(from)].transitions.push_back(std::move(compiled));
-        }
-        if (!layer.states.empty())
-        {
-            layer.current = layer.defaultState;
-            layer.entered = true;
-        }
-        m_Layers.push_back(std::move(layer));
+        layer.states.push_back(std::move(state));
     }
+    if (!def.defaultState.empty())
+    {
+        layer.defaultState = FirstIndexByName(layer.states, def.defaultState);
+        if (layer.defaultState < 0)
+        {
+            CompileError(*this, "layer '", def.name, "' starts in unknown state '", def.defaultState, "'");
+            layer.defaultState = 0;
+        }
+    }
+    for (const AnimatorTransition& t : def.transitions)
+        CompileTransition(def, t, layer);
+    if (!layer.states.empty())
+    {
+        layer.current = layer.defaultState;
+        layer.entered = true;
+    }
+    return layer;
+}
+
+void Animator::CompileTransition(const AnimatorLayer& def, const AnimatorTransition& t, Layer& layer) const
+{
+    const bool any = t.from == AnimatorTransition::kAnyState;
+    const int from = any ? -1 : FirstIndexByName(layer.states, t.from);
+    Transition compiled{
+        FirstIndexByName(layer.states, t.to), {}, t.hasExitTime, t.exitTime, std::max(t.duration, 0.0f)};
+    bool ok = true;
+    if (!any && from < 0)
+    {
+        CompileError(*this, "transition of layer '", def.name, "' from unknown state '", t.from, "'");
+        ok = false;
+    }
+    if (compiled.to < 0)
+    {
+        CompileError(*this, "transition of layer '", def.name, "' to unknown state '", t.to, "'");
+        ok = false;
+    }
+    for (const AnimatorCondition& c : t.conditions)
+    {
+        const int parameter = FirstIndexByName(Controller().parameters, c.parameter);
+        if (parameter < 0)
+        {
+            CompileError(*this, "transition ", t.from, " -> ", t.to, " tests unknown parameter '",
+                         c.parameter, "'");
+            ok = false;
+        }
+        compiled.conditions.push_back({parameter, c.mode, c.threshold});
+    }
+    if (t.conditions.empty() && !t.hasExitTime)
+    {
+        CompileError(*this, "transition ", t.from, " -> ", t.to, " has neither a condition nor an exit time");
+        ok = false;
+    }
+    if (!ok)
+        return;
+    if (any)
+        layer.anyState.push_back(std::move(compiled));
+    else
+        layer.states[static_cast<size_t>(from)].transitions.push_back(std::move(compiled));
 }
 
 int Animator::FindParameter(std::string_view name, AnimatorParameterType type,

@@ -152,6 +152,11 @@ private:
 
     const AnimatorController& Controller() const;
     void Compile() const;
+    void CompileParameters() const;
+    void CompileClips() const;
+    Layer CompileLayer(const AnimatorLayer& def, bool first) const;
+    /// Adds transition `t` of layer `def` to `layer`; one naming what is not there is reported and left out.
+    void CompileTransition(const AnimatorLayer& def, const AnimatorTransition& t, Layer& layer) const;
     void Enlist();
     int FindParameter(std::string_view name, AnimatorParameterType type, std::string_view operation) const;
     bool ConditionsHold(const Transition& transition) const;

@@ -2,6 +2,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "tests/platform/math/MathExpect.h"
+#include "tests/support/LinearTween.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@ namespace tl::test
 {
 namespace
 {
-
-Tween LinearTween(float& value, float end, float duration)
-{
-    return Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-        .SetEase(Ease::Linear);
-}
 
 struct LoopCase
 {

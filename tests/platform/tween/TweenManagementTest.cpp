@@ -2,6 +2,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/tween/Tweens.h"
+#include "tests/support/LinearTween.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ namespace tl::test
 {
 namespace
 {
-
-Tween LinearTween(float& value, float end, float duration)
-{
-    return Tweens::To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
-        .SetEase(Ease::Linear);
-}
 
 // A component whose value is tweened through its own getter and setter.
 class Gauge : public Behaviour
