@@ -147,7 +147,11 @@ TL_REGISTER(CustomerRequestHandler)
         .Field("WoodCountRequest", &RequestConfig::WoodCountRequest)
         .Field("ItemType", &RequestConfig::ItemType);
     type.Record<RequestTable>().Field("Configs", &RequestTable::Configs);
-    type.Base<tl::Behaviour>().Field("m_Config", &CustomerRequestHandler::m_Config);
+    type.Base<tl::Behaviour>()
+        .Field("m_Config", &CustomerRequestHandler::m_Config)
+        .Rule("m_Config", [](const CustomerRequestHandler& handler) {
+            return handler.m_Config ? CustomerRequestHandler::CheckTable(*handler.m_Config) : std::string("no request table");
+        });
 }
 
 } // namespace tg

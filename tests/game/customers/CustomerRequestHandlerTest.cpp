@@ -1,9 +1,12 @@
 #include "game/customers/CustomerRequestHandler.h"
 #include "platform/core/World.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/Preferences.h"
 #include "tests/game/TestGameWorld.h"
+#include "tests/support/ScratchFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -143,6 +146,22 @@ TEST_F(CustomerRequestHandlerTest, ATableCheckNamesARepeatedTypeAndARowAskingFor
     EXPECT_EQ(CustomerRequestHandler::CheckTable(table), "WOOD has more than one row");
     table.Configs = {Row(RequestType::TABLE, 0.5f, 3)};
     EXPECT_NE(CustomerRequestHandler::CheckTable(table).find("TABLE asks for fewer than 1 item"), std::string::npos);
+}
+
+TEST_F(CustomerRequestHandlerTest, LoadingAHandlerChecksItsTable)
+{
+    tl::test::ScratchFolder folder;
+    std::ofstream(folder.Path() / "requests.json") << R"({"type": "RequestTable", "fields": {"Configs": [
+        {"RequestType": "WOOD", "MoneyValue": 5, "WoodCountRequest": [3, 7]},
+        {"RequestType": "WOOD", "MoneyValue": 9, "WoodCountRequest": [3, 7]}]}})";
+    auto& content = world->AddSystem<tl::ContentLibrary>(world.Get(), folder.Path());
+    const tl::SceneLoadResult loaded = content.LoadSceneText(R"({"objects": [{"id": "stall", "components": [
+        {"type": "CustomerRequestHandler", "fields": {"m_Config": "asset:requests"}}]}]})",
+                                                             "scenes/Stall.json");
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_NE(loaded.errors[0].ToString().find("CustomerRequestHandler.m_Config: WOOD has more than one row"),
+              std::string::npos)
+        << loaded.errors[0].ToString();
 }
 
 TEST_F(CustomerRequestHandlerTest, TheFirstRowOfARepeatedTypeCounts)
