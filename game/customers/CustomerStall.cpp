@@ -3,6 +3,7 @@
 #include "game/customers/CashCounter.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
+#include "game/wood/WoodFinder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -18,7 +19,7 @@ namespace tg
 namespace
 {
 // Frame times are float sums: three frames of 1/60 s may fall a hair short of 0.05 s.
-constexpr float kTimeTolerance = 1e-6f;
+constexpr float kHandOverTolerance = 1e-6f;
 } // namespace
 
 WoodFinder* CustomerStall::GetWoodFinder() const
@@ -45,6 +46,18 @@ int32_t CustomerStall::QueueLimit() const
     return std::min(m_MaxAllowedInQueue, static_cast<int32_t>(m_QueueArrangements.size()));
 }
 
+void CustomerStall::StartPlayerCheck()
+{
+    m_IsPlayerAvailable = true;
+    m_HandOverTimer.Start();
+}
+
+void CustomerStall::StopPlayerCheck()
+{
+    m_IsPlayerAvailable = false;
+    m_HandOverTimer.Stop();
+}
+
 void CustomerStall::UpgradeMaxAllowedPeople()
 {
     m_MaxAllowedInQueue = kSaleQueue;
@@ -59,6 +72,7 @@ void CustomerStall::ResetMaxAllowedPeople()
 
 void CustomerStall::OnCreate()
 {
+    m_HandOverTimer.SetDelay(kHandOverInterval - kHandOverTolerance);
     Listen(IACustomer::OnCustomerServedEvent, &CustomerStall::Customer_OnServed);
 }
 
@@ -79,15 +93,7 @@ void CustomerStall::OnUpdate()
 {
     ForgetGoneCustomers();
     const float dt = tl::Time::DeltaTime();
-    if (m_IsPlayerAvailable)
-    {
-        m_Timer += dt;
-        if (m_Timer + kTimeTolerance >= kHandOverInterval)
-        {
-            m_Timer = 0.0f;
-            HandOver();
-        }
-    }
+    AdvanceHandOver(dt);
     if (m_QueueArrangementCounter >= QueueLimit())
         return;
     m_CustomerSpawnTimer += dt;
@@ -97,6 +103,16 @@ void CustomerStall::OnUpdate()
         CheckForCustomerSpawn();
         m_SpawnTimeSelector = m_IsBlackFridaySale ? kSaleSpawnInterval : DrawSpawnInterval();
     }
+}
+
+void CustomerStall::AdvanceHandOver(float dt)
+{
+    if (m_HandOverTimer.Advance(dt))
+    {
+        m_HandOverTimer.Start();
+        HandOver();
+    }
+    m_Timer = m_HandOverTimer.Elapsed();
 }
 
 void CustomerStall::HandOver()
@@ -207,6 +223,7 @@ TL_REGISTER(CustomerStall)
         .Field("m_HelperTemplate", &CustomerStall::m_HelperTemplate)
         .Field("m_HelperSpawnPoint", &CustomerStall::m_HelperSpawnPoint)
         .Field("m_MoneyValueMultiplier", &CustomerStall::m_MoneyValueMultiplier)
+        .Field("m_AttachedWoodFinder", &CustomerStall::m_AttachedWoodFinder)
         .Field("m_CustomerRequestHandler", &CustomerStall::m_CustomerRequestHandler)
         .Field("m_HelperType", &CustomerStall::m_HelperType)
         .Field("m_IsConvertorMachineStall", &CustomerStall::m_IsConvertorMachineStall)

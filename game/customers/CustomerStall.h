@@ -3,6 +3,7 @@
 #include "game/customers/CustomerRequestHandler.h"
 #include "game/customers/IACustomer.h"
 #include "game/customers/ICustomerStall.h"
+#include "game/player/StandTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -48,8 +49,9 @@ public:
     tl::Transform* GetHelperStopPoint() const override { return m_helperStopPoint.Get(); }
     HelperType GetHelperType() const override { return m_HelperType; }
 
-    void StartPlayerCheck() { m_IsPlayerAvailable = true; }
-    void StopPlayerCheck() { m_IsPlayerAvailable = false; }
+    /// The player stepped into the zone: the first item passes 0.05 s later.
+    void StartPlayerCheck();
+    void StopPlayerCheck();
     /// Spawns one customer when the queue has room.
     void CheckForCustomerSpawn();
     /// The timed sale: up to 3 customers, one every 0.5 s.
@@ -88,7 +90,7 @@ public:
     int32_t m_QueueArrangementCounter = 0;
     bool m_IsPlayerAvailable = false;
     bool m_IsBlackFridaySale = false;
-    float m_Timer = 0.0f;
+    float m_Timer = 0.0f; ///< Seconds counted towards the next hand-over.
     float m_CustomerSpawnTimer = 0.0f;
     float m_SpawnTimeSelector = 0.0f;
     std::vector<tl::Ref<IACustomer>> m_CustomersInQueue;
@@ -96,11 +98,14 @@ public:
 
 private:
     void SpawnCustomer();
+    void AdvanceHandOver(float dt);
     void HandOver();
     float DrawSpawnInterval() const;
     /// Forgets customers that are gone and moves the rest up; true when any was gone.
     bool ForgetGoneCustomers();
     void Rearrange();
+
+    StandTimer m_HandOverTimer;
 };
 
 } // namespace tg
