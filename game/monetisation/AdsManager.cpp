@@ -58,7 +58,7 @@ std::string AnalyticsNameOf(IRewardedAdRequester* requester)
     const RewardRoute* route = RouteOf(requester);
     if (route == nullptr)
         return {};
-    return route->nameFromRequester ? requester->RVAdId() : std::string(route->analyticsName);
+    return route->nameFromRequester ? requester->AnalyticsId() : std::string(route->analyticsName);
 }
 
 // An SDK handler that runs `handler` for callbacks of `unit` only: the SDK calls back for every unit

@@ -29,7 +29,7 @@ public:
     virtual RewardedAdRequester RequesterClass() const = 0;
     /// The analytics id, for the class whose row takes it from the requester (the upgrade row's
     /// `RVAdId`); unused for the others.
-    virtual std::string RVAdId() const { return {}; }
+    virtual std::string AnalyticsId() const { return {}; }
     /// The reward of the ad this requester asked for, earned: its class's operation
     /// (`OnRewardAdCOmpleted`, `OnRvAdWatched`, `UnlockZone`, the `GiveRewards` sequence,
     /// `_OnAdWatched`). Called at most once per ad shown, and never after the requester is destroyed.

@@ -4,7 +4,7 @@
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/CostFunctions.h"
-#include "game/upgrades/IUpgradePanel.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -173,7 +173,7 @@ void UpgradeManager::SetLevel(Upgradable upgradable, int level, const char* oper
 
 void UpgradeManager::ShowPopup(PanelType type)
 {
-    const Ref<IUpgradePanel>* panel = PanelOf(type);
+    const Ref<UpgradePanelManager>* panel = PanelOf(type);
     if (panel == nullptr)
         return;
     if (!*panel)
@@ -187,7 +187,7 @@ void UpgradeManager::ShowPopup(PanelType type)
 
 void UpgradeManager::HidePopup(PanelType type)
 {
-    const Ref<IUpgradePanel>* panel = PanelOf(type);
+    const Ref<UpgradePanelManager>* panel = PanelOf(type);
     if (panel == nullptr)
         return;
     if (!*panel)
@@ -199,7 +199,7 @@ void UpgradeManager::HidePopup(PanelType type)
     (*panel)->HidePopup();
 }
 
-const Ref<IUpgradePanel>* UpgradeManager::PanelOf(PanelType type) const
+const Ref<UpgradePanelManager>* UpgradeManager::PanelOf(PanelType type) const
 {
     switch (type)
     {

@@ -16,7 +16,7 @@ namespace tg
 
 class CurrencyManager;
 class DBManager;
-class IUpgradePanel;
+class UpgradePanelManager;
 
 /// The upgrade catalogue: the level of every upgradable, kept in the save store under the
 /// constant's name, and the price of its next level from the upgrade configuration. Reached as
@@ -75,25 +75,25 @@ public:
     /// Closes the panel of `type`, as ShowPopup.
     void HidePopup(PanelType type);
     /// The UpgradeShop panel.
-    IUpgradePanel* GetBeachShopUpgradesPanel() const { return m_BeachShopPanel.Get(); }
+    UpgradePanelManager* GetBeachShopUpgradesPanel() const { return m_BeachShopPanel.Get(); }
 
     tl::Asset<UpgradeData> m_UpgradeData;          ///< The upgrade configuration (content/upgrades.json).
-    tl::Ref<IUpgradePanel> m_BeachShopPanel;       ///< The UpgradeShop panel.
-    tl::Ref<IUpgradePanel> m_MachineUpgradesPanel; ///< The MachineUpgradeArea panel.
-    tl::Ref<IUpgradePanel> m_HelperShopPanel;      ///< The HelperShop panel.
-    tl::Ref<IUpgradePanel> m_SawUpgradesPanel;     ///< The SawUpgrade panel.
-    tl::Ref<IUpgradePanel> m_ScraperUpgradesPanel; ///< The ScraperUpgrade panel.
-    tl::Ref<IUpgradePanel> m_AxeUpgradesPanel;     ///< The AxeUpgrade panel.
-    tl::Ref<IUpgradePanel> m_Helper2ShopePanel;    ///< The Helper2Shop panel.
-    tl::Ref<IUpgradePanel> m_Helper3ShopePanel;    ///< The Helper3Shop panel.
-    tl::Ref<IUpgradePanel> m_Helper4ShopePanel;    ///< The Helper4Shop panel.
+    tl::Ref<UpgradePanelManager> m_BeachShopPanel; ///< The UpgradeShop panel.
+    tl::Ref<UpgradePanelManager> m_MachineUpgradesPanel; ///< The MachineUpgradeArea panel.
+    tl::Ref<UpgradePanelManager> m_HelperShopPanel;      ///< The HelperShop panel.
+    tl::Ref<UpgradePanelManager> m_SawUpgradesPanel;     ///< The SawUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_ScraperUpgradesPanel; ///< The ScraperUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_AxeUpgradesPanel;     ///< The AxeUpgrade panel.
+    tl::Ref<UpgradePanelManager> m_Helper2ShopePanel;    ///< The Helper2Shop panel.
+    tl::Ref<UpgradePanelManager> m_Helper3ShopePanel;    ///< The Helper3Shop panel.
+    tl::Ref<UpgradePanelManager> m_Helper4ShopePanel;    ///< The Helper4Shop panel.
 
 private:
     void _RestoreUpgradables();
     Payload GetDefaultPayload() const;
     Payload GetNewPayloadWithLevel(int level) const;
     void SetLevel(Upgradable upgradable, int level, const char* operation);
-    const tl::Ref<IUpgradePanel>* PanelOf(PanelType type) const;
+    const tl::Ref<UpgradePanelManager>* PanelOf(PanelType type) const;
     std::string AssetLabel() const;
 
     std::map<Upgradable, const UpgradeData::Config*> m_UpgradableToConfig;

@@ -80,6 +80,9 @@ void UiRect::SetAnchoredPosition(Vector2 position)
 void UiRect::KeepAnchoredPositions(const std::function<void()>& change)
 {
     std::vector<UiRect*> rects = GetGameObject().GetComponentsInChildren<UiRect>(true);
+    // A rectangle not placed yet (below an object never active) is placed from its data when it is
+    // created; its transform holds no anchored position to keep.
+    std::erase_if(rects, [](const UiRect* rect) { return !rect->m_Placed; });
     std::vector<Vector2> anchored;
     anchored.reserve(rects.size());
     for (UiRect* rect : rects)
@@ -173,6 +176,7 @@ bool UiRect::ContainsScreenPoint(Vector2 point) const
 
 void UiRect::OnCreate()
 {
+    m_Placed = true;
     SetAnchoredPosition(m_AnchoredPosition);
 }
 

@@ -90,6 +90,7 @@ private:
     Vector2 m_Pivot{0.5f, 0.5f};
     Vector2 m_SizeDelta{100.0f, 100.0f};
     Vector2 m_AnchoredPosition;
+    bool m_Placed = false; ///< Created: the Transform holds the placement.
 };
 
 } // namespace tl

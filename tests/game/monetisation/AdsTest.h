@@ -29,7 +29,7 @@ class TestRequester : public tl::Behaviour, public IRewardedAdRequester
 {
 public:
     RewardedAdRequester RequesterClass() const override { return requesterClass; }
-    std::string RVAdId() const override { return rvAdId; }
+    std::string AnalyticsId() const override { return rvAdId; }
     void OnRewardedAdEarned() override { ++*rewards; }
 
     RewardedAdRequester requesterClass = RewardedAdRequester::UpgradeItemUI;

@@ -3,7 +3,7 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
-#include "game/upgrades/IUpgradePanel.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "tests/game/GameTest.h"
 
 #include <limits>
@@ -11,20 +11,6 @@
 
 namespace tg::test
 {
-
-// Records what the manager asks of it, by the panel's object name.
-class RecordingUpgradePanel : public tl::Behaviour, public IUpgradePanel
-{
-public:
-    void ShowPopup() override { calls->push_back("show " + GetGameObject().GetName()); }
-    void HidePopup() override { calls->push_back("hide " + GetGameObject().GetName()); }
-    std::vector<std::string>* calls = nullptr;
-};
-
-TL_REGISTER(RecordingUpgradePanel)
-{
-    type.Base<tl::Behaviour>();
-}
 
 namespace
 {
@@ -247,12 +233,23 @@ TEST_F(UpgradeManagerTest, LevelsMoveOnlyUpByOneOrBackToOneAndTheMaximumIsLeftTo
 TEST_F(UpgradeManagerTest, PopupsGoToThePanelOfTheirType)
 {
     LaunchLevel();
-    std::vector<std::string> calls;
+    std::vector<std::pair<std::string, Ref<GameObject>>> roots;
     auto panel = [&](const char* name)
     {
-        RecordingUpgradePanel& p = World().Add<RecordingUpgradePanel>(name);
-        p.calls = &calls;
+        UpgradePanelManager& p = World().Add<UpgradePanelManager>(name);
+        GameObject& root = World().Create(std::string(name) + " Popup", &p.GetGameObject());
+        root.SetActive(false);
+        p.m_PopupParent = &root;
+        roots.emplace_back(name, &root);
         return &p;
+    };
+    auto shown = [&]
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, root] : roots)
+            if (root->ActiveSelf())
+                names.push_back(name);
+        return names;
     };
     UpgradeManager& m = Upgrades();
     m.m_BeachShopPanel = panel("UpgradeShop");
@@ -264,29 +261,29 @@ TEST_F(UpgradeManagerTest, PopupsGoToThePanelOfTheirType)
     m.m_SawUpgradesPanel = panel("SawUpgrade");
     m.m_ScraperUpgradesPanel = panel("ScraperUpgrade");
     m.m_AxeUpgradesPanel = panel("AxeUpgrade");
+    World().Step();
 
     const char* names[] = {"UpgradeShop", "MachineUpgradeArea", "HelperShop",
                            "Helper2Shop", "Helper3Shop",        "Helper4Shop",
                            "SawUpgrade",  "ScraperUpgrade",     "AxeUpgrade"};
     for (int type = 0; type <= 8; ++type)
     {
-        calls.clear();
         m.ShowPopup(static_cast<UpgradeManager::PanelType>(type));
+        EXPECT_EQ(shown(), std::vector<std::string>{names[type]});
         m.HidePopup(static_cast<UpgradeManager::PanelType>(type));
-        EXPECT_EQ(calls, (std::vector<std::string>{std::string("show ") + names[type],
-                                                   std::string("hide ") + names[type]}));
+        World().RunFor(UpgradePanelManager::kPopupSeconds + 0.05);
+        EXPECT_TRUE(shown().empty()) << names[type];
     }
     EXPECT_EQ(m.GetBeachShopUpgradesPanel(), m.m_BeachShopPanel.Get());
 
-    calls.clear();
     m.ShowPopup(static_cast<UpgradeManager::PanelType>(9));
     m.HidePopup(static_cast<UpgradeManager::PanelType>(-1));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(World().LogContains("", LogLevel::Error));
 
     m.m_SawUpgradesPanel = nullptr;
     m.ShowPopup(UpgradeManager::PanelType::SawUpgrade);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_TRUE(World().LogContains("ShowPopup of panel type 6, whose panel is not set", LogLevel::Error));
 }
 

@@ -118,6 +118,29 @@ TEST(UiRectTest, AnchoredPositionInDataPlacesTheElementWhenCreated)
     ExpectRect(placed.GetScreenRect(), {18, 1838}, {82, 1902}, "50 in from the top-left corner");
 }
 
+// A hidden pop-up laid out again (a new screen, a layout group moving its rows) before it is first
+// shown still places what is inside it where its data says.
+TEST(UiRectTest, ElementsNeverShownKeepTheirDataPositionThroughLayoutChanges)
+{
+    test::TestWorld w;
+    test::UiRig ui(w);
+    GameObject& hidden = w.Create("Hidden", &ui.canvasObject);
+    hidden.SetActive(false);
+    UiRect& popup = UiRect::Of(w.Create("Popup", &hidden));
+    popup.SetSizeDelta({400, 300});
+    UiRect& button = UiRect::Of(w.Create("Button", &popup.GetGameObject()));
+    button.SetSizeDelta({100, 50});
+    button.SetAnchoredPosition({120, -80});
+    // As a scene file leaves it: the position in the data, the transform not placed yet.
+    button.GetTransform().SetLocalPosition(Vector3::Zero());
+    popup.SetAnchors({0, 1}, {0, 1});
+    MediaSystem::Of(w.Get()).SetScreenSize(2160, 3840);
+    w.Step();
+    hidden.SetActive(true);
+    EXPECT_NEAR(button.GetAnchoredPosition().x, 120.0f, 1e-3f);
+    EXPECT_NEAR(button.GetAnchoredPosition().y, -80.0f, 1e-3f);
+}
+
 TEST(UiRectTest, ACanvasInsideAnotherIsAPlainRectangle)
 {
     test::TestWorld w;
