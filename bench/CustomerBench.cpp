@@ -44,7 +44,7 @@ std::string BusyStallScene()
             {"type": "BoxCollider", "fields": {"m_Size": [60, 1, 60]}},
             {"type": "NavMeshBox", "fields": {"m_Size": [60, 1, 60]}}]},
         {"id": "counter", "template": "CashCounter", "transform": {"position": [12, 0, 0]}},
-        {"id": "stall", "template": "CustomerStall", "components": [{"type": "CustomerStall", "fields": {
+        {"id": "stall", "template": "CustomerStall", "name": "Busy Stall", "components": [{"type": "CustomerStall", "fields": {
             "m_CashCounter": "@counter", "m_MaxAllowedInQueue": 40, "m_CustomerRandomtTime": [0.25, 0.25],
             "m_QueueArrangements": [)" +
            queue + R"(]}}],
@@ -53,7 +53,8 @@ std::string BusyStallScene()
         )" + points + "]}";
 }
 
-/// The level with the busy stall, and a pool of logs to serve its customers with.
+/// A level of its own with the core services and the busy stall, and a pool of logs to serve its
+/// customers with.
 struct BusyStall
 {
     BusyStall()
@@ -64,8 +65,6 @@ struct BusyStall
         error = InstallGameWorld(world, setup);
         if (!error.empty())
             return;
-        world.LoadScene(1);
-        world.Tick(kDt);
         ContentLibrary& content = *world.GetSystem<ContentLibrary>();
         SceneLoadResult loaded = content.LoadSceneText(BusyStallScene(), "busy-stall.json");
         if (!loaded.errors.empty())
@@ -73,7 +72,8 @@ struct BusyStall
             error = loaded.errors.front().ToString();
             return;
         }
-        stall = FindObjectOfType<tg::CustomerStall>();
+        GameObject* stallObject = world.Find("Busy Stall");
+        stall = stallObject != nullptr ? stallObject->GetComponent<tg::CustomerStall>() : nullptr;
         GameObject* log = content.GetTemplate("Log");
         if (stall == nullptr || log == nullptr)
         {
