@@ -20,14 +20,14 @@ namespace tl::bench
 namespace
 {
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kCustomers = 40;
+constexpr float kStallFrameDt = 1.0f / 60.0f;
+constexpr int kBusyCustomers = 40;
 
 std::string BusyStallScene()
 {
     std::string points;
     std::string queue;
-    for (int i = 0; i < kCustomers; ++i)
+    for (int i = 0; i < kBusyCustomers; ++i)
     {
         const std::string id = "q" + std::to_string(i);
         // Four rows of ten behind the stall, 2 m apart.
@@ -113,15 +113,15 @@ void BM_BusyStallQueueFrame(benchmark::State& state)
         state.SkipWithError(level.error.c_str());
         return;
     }
-    for (int i = 0; i < 60 * 20 && level.stall->QueuedCustomers() < kCustomers; ++i)
-        level.world.Tick(kDt);
-    if (level.stall->QueuedCustomers() < kCustomers)
+    for (int i = 0; i < 60 * 20 && level.stall->QueuedCustomers() < kBusyCustomers; ++i)
+        level.world.Tick(kStallFrameDt);
+    if (level.stall->QueuedCustomers() < kBusyCustomers)
     {
         state.SkipWithError("the queue did not fill");
         return;
     }
-    level.world.Tick(kDt);
-    MeasureFrames(state, level.world, kCustomers);
+    level.world.Tick(kStallFrameDt);
+    MeasureFrames(state, level.world, kBusyCustomers);
     state.counters["customers"] = level.Customers();
 }
 BENCHMARK(BM_BusyStallQueueFrame);
@@ -140,7 +140,7 @@ void BM_BusyStallSellingFrame(benchmark::State& state)
     auto step = [&] {
         if (++frame % 3 == 0)
             level.Serve();
-        level.world.Tick(kDt);
+        level.world.Tick(kStallFrameDt);
     };
     for (int i = 0; i < 60 * 40; ++i)
         step();

@@ -21,7 +21,7 @@ namespace tl::app
 namespace
 {
 
-std::filesystem::path SourceFolder()
+std::filesystem::path CoreLoopFolder()
 {
     return TIMBERLOOP_SOURCE_DIR;
 }
@@ -69,11 +69,11 @@ TEST(CoreLoopTest, TheWalletHoldsExactlyWhatTheCustomersPaid)
     World world;
     GameWorldOptions setup;
     setup.dataFolder = data.Path();
-    setup.contentFolder = SourceFolder() / "content";
+    setup.contentFolder = CoreLoopFolder() / "content";
     setup.durableWrites = false;
     setup.environment = [](const char*) { return std::optional<std::string>(); };
     ASSERT_EQ(InstallGameWorld(world, setup), "");
-    InputTrackResult track = InputTrack::Load(SourceFolder() / "content/tracks/core-loop.json");
+    InputTrackResult track = InputTrack::Load(CoreLoopFolder() / "content/tracks/core-loop.json");
     ASSERT_TRUE(track.Ok()) << track.error;
     InputPlayer player(world.GetInput(), std::move(track.track));
 
@@ -104,10 +104,10 @@ TEST(CoreLoopTest, TheWalletHoldsExactlyWhatTheCustomersPaid)
 TEST(CoreLoopTest, TheRunOfTheTrackPrintsTheCoinsEarned)
 {
     test::ScratchFolder data;
-    ::setenv("TIMBERLOOP_CONTENT", (SourceFolder() / "content").c_str(), 1);
+    ::setenv("TIMBERLOOP_CONTENT", (CoreLoopFolder() / "content").c_str(), 1);
     RunOptions options;
     options.common.dataDir = data.Path();
-    options.inputTrack = SourceFolder() / "content/tracks/core-loop.json";
+    options.inputTrack = CoreLoopFolder() / "content/tracks/core-loop.json";
     options.seconds = 36.0;
     ::testing::internal::CaptureStdout();
     const int code = RunCommand(options);
