@@ -33,8 +33,9 @@ std::string BusyStallScene()
         // Four rows of ten behind the stall, 2 m apart.
         const float x = -9.0f + 2.0f * static_cast<float>(i % 10);
         const float z = -2.0f - 2.0f * static_cast<float>(i / 10);
-        points += (i ? ", " : "") + std::string(R"({"id": ")") + id + R"(", "name": "Queue )" + std::to_string(i) +
-                  R"(", "transform": {"position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) + "]}}";
+        points += (i ? ", " : "") + std::string(R"({"id": ")") + id + R"(", "name": "Queue )" +
+                  std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(x) + ", 0, " +
+                  std::to_string(z) + "]}}";
         queue += (i ? ", " : "") + std::string("\"@") + id + "\"";
     }
     return R"({"objects": [
@@ -50,7 +51,8 @@ std::string BusyStallScene()
            queue + R"(]}}],
          "overrides": {"entry": {"transform": {"position": [-20, 0, -20]}},
                        "exit": {"transform": {"position": [20, 0, -20]}}}},
-        )" + points + "]}";
+        )" +
+           points + "]}";
 }
 
 /// A level of its own with the core services and the busy stall, and a pool of logs to serve its
@@ -137,7 +139,8 @@ void BM_BusyStallSellingFrame(benchmark::State& state)
         return;
     }
     uint64_t frame = 0;
-    auto step = [&] {
+    auto step = [&]
+    {
         if (++frame % 3 == 0)
             level.Serve();
         level.world.Tick(kStallFrameDt);

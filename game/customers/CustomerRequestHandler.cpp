@@ -16,21 +16,21 @@ namespace tg
 namespace
 {
 
-[[maybe_unused]] const tl::EnumInfo& g_RequestTypeEnum = tl::RegisterEnum<RequestType>(
-    "RequestType", {
-                       {"WOOD", RequestType::WOOD},
-                       {"STAR", RequestType::STAR},
-                       {"TREE", RequestType::TREE},
-                       {"SWORD", RequestType::SWORD},
-                       {"RED_STAR", RequestType::RED_STAR},
-                       {"RED_TREE", RequestType::RED_TREE},
-                       {"RED_SWORD", RequestType::RED_SWORD},
-                       {"STOOL", RequestType::STOOL},
-                       {"CHAIR", RequestType::CHAIR},
-                       {"TABLE", RequestType::TABLE},
-                       {"BED", RequestType::BED},
-                       {"PLANK", RequestType::PLANK},
-                   });
+[[maybe_unused]] const tl::EnumInfo& g_RequestTypeEnum =
+    tl::RegisterEnum<RequestType>("RequestType", {
+                                                     {"WOOD", RequestType::WOOD},
+                                                     {"STAR", RequestType::STAR},
+                                                     {"TREE", RequestType::TREE},
+                                                     {"SWORD", RequestType::SWORD},
+                                                     {"RED_STAR", RequestType::RED_STAR},
+                                                     {"RED_TREE", RequestType::RED_TREE},
+                                                     {"RED_SWORD", RequestType::RED_SWORD},
+                                                     {"STOOL", RequestType::STOOL},
+                                                     {"CHAIR", RequestType::CHAIR},
+                                                     {"TABLE", RequestType::TABLE},
+                                                     {"BED", RequestType::BED},
+                                                     {"PLANK", RequestType::PLANK},
+                                                 });
 
 // The early-game ramp: the first customer, the next four, the next ten.
 constexpr uint32_t kFirstCustomers = 1;
@@ -62,7 +62,8 @@ std::string CustomerRequestHandler::CheckTable(const RequestTable& table)
         if (!seen.insert(row.RequestType).second)
             return std::string(tl::EnumName(row.RequestType)) + " has more than one row";
         if (Truncated(row.WoodCountRequest.x) < 1)
-            return std::string(tl::EnumName(row.RequestType)) + " asks for fewer than 1 item (WoodCountRequest minimum " +
+            return std::string(tl::EnumName(row.RequestType)) +
+                   " asks for fewer than 1 item (WoodCountRequest minimum " +
                    std::to_string(row.WoodCountRequest.x) + ")";
     }
     return {};
@@ -73,8 +74,8 @@ void CustomerRequestHandler::OnCreate()
     static const RequestTable empty;
     if (!m_Config)
         tl::Log::Error("CustomerRequestHandler on ", GetGameObject().GetName(), ": m_Config is not set");
-    m_RequestToCOnfigDict.Build(m_Config ? m_Config->Configs : empty.Configs, &RequestConfig::RequestType, *this,
-                                "m_Config");
+    m_RequestToCOnfigDict.Build(m_Config ? m_Config->Configs : empty.Configs, &RequestConfig::RequestType,
+                                *this, "m_Config");
 }
 
 const RequestConfig* CustomerRequestHandler::FindConfig(RequestType requestType) const
@@ -149,9 +150,12 @@ TL_REGISTER(CustomerRequestHandler)
     type.Record<RequestTable>().Field("Configs", &RequestTable::Configs);
     type.Base<tl::Behaviour>()
         .Field("m_Config", &CustomerRequestHandler::m_Config)
-        .Rule("m_Config", [](const CustomerRequestHandler& handler) {
-            return handler.m_Config ? CustomerRequestHandler::CheckTable(*handler.m_Config) : std::string("no request table");
-        });
+        .Rule("m_Config",
+              [](const CustomerRequestHandler& handler)
+              {
+                  return handler.m_Config ? CustomerRequestHandler::CheckTable(*handler.m_Config)
+                                          : std::string("no request table");
+              });
 }
 
 } // namespace tg

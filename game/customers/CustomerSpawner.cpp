@@ -39,10 +39,10 @@ void CustomerSpawner::SpawnCustomer()
 {
     m_Timer = 0.0f;
     m_TimeToSpawnNextCustomer = tl::Random::Range(m_RandomSpawnTime.x, m_RandomSpawnTime.y);
-    const tl::Ref<IACustomer>* chosen =
-        m_CustomerTemplates.empty()
-            ? nullptr
-            : &m_CustomerTemplates[static_cast<size_t>(tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())))];
+    const tl::Ref<IACustomer>* chosen = m_CustomerTemplates.empty()
+                                            ? nullptr
+                                            : &m_CustomerTemplates[static_cast<size_t>(tl::Random::Range(
+                                                  0, static_cast<int>(m_CustomerTemplates.size())))];
     if (chosen == nullptr || !*chosen || !m_EntryPoint)
     {
         tl::Log::Error("CustomerSpawner on ", GetGameObject().GetName(), ": ",
@@ -78,8 +78,7 @@ TL_REGISTER(CustomerSpawner)
         .Field("m_CustomersInQueue", &CustomerSpawner::m_CustomersInQueue)
         .Field("m_TimeToSpawnNextCustomer", &CustomerSpawner::m_TimeToSpawnNextCustomer)
         .Field("m_Timer", &CustomerSpawner::m_Timer)
-        .Field("m_CanSpawn", &CustomerSpawner::m_CanSpawn)
-        ;
+        .Field("m_CanSpawn", &CustomerSpawner::m_CanSpawn);
 }
 
 } // namespace tg

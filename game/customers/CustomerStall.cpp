@@ -121,7 +121,8 @@ void CustomerStall::HandOver()
         return;
     if (!m_PlayerStackManager || m_PlayerStackManager->CurrentStackCounter() == 0)
         return;
-    IStackableItem* item = m_PlayerStackManager->GetRequestedItem(front->GetItemTypreRequested(), front->CheckForPaint());
+    IStackableItem* item =
+        m_PlayerStackManager->GetRequestedItem(front->GetItemTypreRequested(), front->CheckForPaint());
     if (item != nullptr)
         front->TakeWoodFromPlayer(*item, true);
 }
@@ -144,16 +145,19 @@ void CustomerStall::SpawnCustomer()
         missing = "m_CustomerRequestHandler";
     if (missing != nullptr)
     {
-        tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ", missing, " is not set; no customer");
+        tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ", missing,
+                       " is not set; no customer");
         return;
     }
     const tl::Ref<tl::Transform>& point = m_QueueArrangements[static_cast<size_t>(m_QueueArrangementCounter)];
-    const tl::Ref<IACustomer>& chosen =
-        m_CustomerTemplates[static_cast<size_t>(tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())))];
+    const tl::Ref<IACustomer>& chosen = m_CustomerTemplates[static_cast<size_t>(
+        tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())))];
     if (!chosen || !point || m_CustomerRequestHandler->FindConfig(m_RequestType) == nullptr)
     {
         tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ",
-                       !chosen ? "a customer template" : !point ? "a queue point" : "the request row",
+                       !chosen  ? "a customer template"
+                       : !point ? "a queue point"
+                                : "the request row",
                        " is missing; no customer");
         return;
     }
@@ -176,8 +180,9 @@ void CustomerStall::SpawnCustomer()
 
 void CustomerStall::Customer_OnServed(IACustomer& customer)
 {
-    auto it = std::find_if(m_CustomersInQueue.begin(), m_CustomersInQueue.end(),
-                           [&customer](const tl::Ref<IACustomer>& queued) { return queued.Get() == &customer; });
+    auto it =
+        std::find_if(m_CustomersInQueue.begin(), m_CustomersInQueue.end(),
+                     [&customer](const tl::Ref<IACustomer>& queued) { return queued.Get() == &customer; });
     if (it == m_CustomersInQueue.end())
         return;
     m_CustomersInQueue.erase(it);
@@ -200,7 +205,8 @@ void CustomerStall::Rearrange()
     m_QueueArrangementCounter = 0;
     for (const tl::Ref<IACustomer>& customer : m_CustomersInQueue)
     {
-        const tl::Ref<tl::Transform>& point = m_QueueArrangements[static_cast<size_t>(m_QueueArrangementCounter)];
+        const tl::Ref<tl::Transform>& point =
+            m_QueueArrangements[static_cast<size_t>(m_QueueArrangementCounter)];
         if (point)
             customer->AssignWaitingPoint(*point);
         ++m_QueueArrangementCounter;

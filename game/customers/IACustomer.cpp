@@ -24,8 +24,8 @@ constexpr const char* kCarry = "Carry";
 constexpr int kArmsLayer = 1;
 } // namespace
 
-void IACustomer::InitialiseCustomer(RequestType requestType, const std::string& icon, int woodCount, int moneyValue,
-                                    IStackableItemType itemType, bool paintCheckStatus,
+void IACustomer::InitialiseCustomer(RequestType requestType, const std::string& icon, int woodCount,
+                                    int moneyValue, IStackableItemType itemType, bool paintCheckStatus,
                                     ICustomerStall& customerStall)
 {
     m_AssginedCustomerStall = &customerStall;
@@ -96,8 +96,8 @@ void IACustomer::DropMoney()
     ChangeState(CustomerStates::RETURN_TO_EXIT);
     if (!m_AssginedCustomerStall || !m_CashCounter)
     {
-        tl::Log::Error("IACustomer ", GetGameObject().GetName(), ": no ", m_CashCounter ? "stall" : "cash counter",
-                       " to pay ", m_CashToPay, " coins at");
+        tl::Log::Error("IACustomer ", GetGameObject().GetName(), ": no ",
+                       m_CashCounter ? "stall" : "cash counter", " to pay ", m_CashToPay, " coins at");
         return;
     }
     m_CashToPay = (m_CashToPay + m_VIPCashValue) * m_AssginedCustomerStall->GetMoneyMultiplier();

@@ -49,7 +49,8 @@ public:
 
     /// Takes the request: `woodCount` items of `itemType`, `moneyValue` coins each.
     void InitialiseCustomer(RequestType requestType, const std::string& icon, int woodCount, int moneyValue,
-                            IStackableItemType itemType, bool paintCheckStatus, ICustomerStall& customerStall);
+                            IStackableItemType itemType, bool paintCheckStatus,
+                            ICustomerStall& customerStall);
     /// Sends the customer to `waitingPoint`, unless it is already walking to a queue point: then it
     /// keeps its destination and the point is used the next time it walks to the queue.
     void AssignWaitingPoint(tl::Transform& waitingPoint);

@@ -31,8 +31,8 @@ struct Payments
 {
     Payments()
     {
-        m_Served = tg::IACustomer::OnCustomerServedEvent.Add(
-            this, [this](tg::IACustomer& customer) { pending.emplace_back(&customer); });
+        m_Served = tg::IACustomer::OnCustomerServedEvent.Add(this, [this](tg::IACustomer& customer)
+                                                             { pending.emplace_back(&customer); });
     }
     ~Payments() { tg::IACustomer::OnCustomerServedEvent.Remove(m_Served); }
     Payments(const Payments&) = delete;
@@ -41,15 +41,17 @@ struct Payments
     /// After each frame: a served customer has paid once it walks to the exit.
     void Watch()
     {
-        std::erase_if(pending, [this](const Ref<tg::IACustomer>& customer) {
-            if (!customer)
-                return true;
-            if (customer->GetCurrentState() < tg::CustomerStates::RETURN_TO_EXIT)
-                return false;
-            paid += customer->m_CashToPay;
-            ++customers;
-            return true;
-        });
+        std::erase_if(pending,
+                      [this](const Ref<tg::IACustomer>& customer)
+                      {
+                          if (!customer)
+                              return true;
+                          if (customer->GetCurrentState() < tg::CustomerStates::RETURN_TO_EXIT)
+                              return false;
+                          paid += customer->m_CashToPay;
+                          ++customers;
+                          return true;
+                      });
     }
 
     std::vector<Ref<tg::IACustomer>> pending;
@@ -115,7 +117,8 @@ TEST(CoreLoopTest, TheRunOfTheTrackPrintsTheCoinsEarned)
     ::unsetenv("TIMBERLOOP_CONTENT");
     ASSERT_EQ(code, 0) << output;
     // Two customers: the first of a new game asks for 2 logs, the next for 3, at 5 coins a log.
-    EXPECT_NE(output.find("timberloop run: 25 coins earned, 25 in the wallet\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("timberloop run: 25 coins earned, 25 in the wallet\n"), std::string::npos)
+        << output;
 }
 
 } // namespace

@@ -35,7 +35,8 @@ protected:
     }
     Wood& NewLog()
     {
-        Wood& wood = *Instantiate(*World()->GetSystem<ContentLibrary>()->GetTemplate("Log")).GetComponent<Wood>();
+        Wood& wood =
+            *Instantiate(*World()->GetSystem<ContentLibrary>()->GetTemplate("Log")).GetComponent<Wood>();
         wood.DeactivateRB();
         return wood;
     }

@@ -1,4 +1,5 @@
 #include "game/customers/CustomerRequestHandler.h"
+
 #include "platform/core/World.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/services/GameServices.h"
@@ -83,8 +84,7 @@ TEST_F(CustomerRequestHandlerTest, RowRangesAreTruncatedAndNeverAskForNothing)
         {5.0f, 5.0f, {5}},       // empty range: the minimum
         {7.5f, 3.0f, {7}},       // reversed range: the minimum
         {0.0f, 1.0f, {1}},       // would be 0 items
-        {0.5f, 0.9f, {1}},
-        {-3.0f, 2.0f, {1}},
+        {0.5f, 0.9f, {1}},       {-3.0f, 2.0f, {1}},
     };
     for (const Case& c : cases)
     {
@@ -108,8 +108,9 @@ TEST_F(CustomerRequestHandlerTest, ANegativeStoredCountReadsAsPastTheRamp)
 
 TEST_F(CustomerRequestHandlerTest, TheRowGivesValueIconAndItem)
 {
-    CustomerRequestHandler& handler = Handler({Row(RequestType::WOOD, 3, 7, 5),
-                                               Row(RequestType::RED_STAR, 2, 4, 20, IStackableItemType::SHAPE_STAR)});
+    CustomerRequestHandler& handler =
+        Handler({Row(RequestType::WOOD, 3, 7, 5),
+                 Row(RequestType::RED_STAR, 2, 4, 20, IStackableItemType::SHAPE_STAR)});
     EXPECT_EQ(handler.GetMoneyValueForRequest(RequestType::RED_STAR), 20);
     EXPECT_EQ(handler.GetRequestIcon(RequestType::RED_STAR), "Icon4");
     EXPECT_EQ(handler.GetItemTypeRequested(RequestType::RED_STAR), IStackableItemType::SHAPE_STAR);
@@ -129,7 +130,8 @@ TEST_F(CustomerRequestHandlerTest, ARequestWithoutARowIsALookupFailure)
 
 TEST_F(CustomerRequestHandlerTest, OnlyThePaintedRequestsCheckThePaint)
 {
-    const std::set<RequestType> painted = {RequestType::RED_STAR, RequestType::RED_TREE, RequestType::RED_SWORD};
+    const std::set<RequestType> painted = {RequestType::RED_STAR, RequestType::RED_TREE,
+                                           RequestType::RED_SWORD};
     for (int i = 0; i <= static_cast<int>(RequestType::PLANK); ++i)
     {
         const auto type = static_cast<RequestType>(i);
@@ -145,7 +147,8 @@ TEST_F(CustomerRequestHandlerTest, ATableCheckNamesARepeatedTypeAndARowAskingFor
     table.Configs.push_back(Row(RequestType::WOOD, 1, 2));
     EXPECT_EQ(CustomerRequestHandler::CheckTable(table), "WOOD has more than one row");
     table.Configs = {Row(RequestType::TABLE, 0.5f, 3)};
-    EXPECT_NE(CustomerRequestHandler::CheckTable(table).find("TABLE asks for fewer than 1 item"), std::string::npos);
+    EXPECT_NE(CustomerRequestHandler::CheckTable(table).find("TABLE asks for fewer than 1 item"),
+              std::string::npos);
 }
 
 TEST_F(CustomerRequestHandlerTest, LoadingAHandlerChecksItsTable)
@@ -166,7 +169,8 @@ TEST_F(CustomerRequestHandlerTest, LoadingAHandlerChecksItsTable)
 
 TEST_F(CustomerRequestHandlerTest, TheFirstRowOfARepeatedTypeCounts)
 {
-    CustomerRequestHandler& handler = Handler({Row(RequestType::WOOD, 3, 7, 5), Row(RequestType::WOOD, 3, 7, 9)});
+    CustomerRequestHandler& handler =
+        Handler({Row(RequestType::WOOD, 3, 7, 5), Row(RequestType::WOOD, 3, 7, 9)});
     EXPECT_EQ(handler.GetMoneyValueForRequest(RequestType::WOOD), 5);
     EXPECT_TRUE(world.LogContains("m_Config has two configs for WOOD", tl::LogLevel::Error));
 }

@@ -79,7 +79,8 @@ TEST_F(CustomerStallTest, OneItemPassesEveryFiftiethOfASecondOnlyToAWaitingCusto
     EXPECT_EQ(handedAt[2] - handedAt[1], 3u);
     EXPECT_EQ(labels, (std::vector<std::string>{"2", "1", "0"}));
     EXPECT_EQ(bubble, (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(customer.GetCurrentState(), CustomerStates::MOVE_TO_COUNTER) << "off in the frame of the last item";
+    EXPECT_EQ(customer.GetCurrentState(), CustomerStates::MOVE_TO_COUNTER)
+        << "off in the frame of the last item";
     EXPECT_EQ(Stack().CurrentStackCounter(), 1);
     EXPECT_FALSE(Stall().HasCustomerAvailable()) << "the stall forgets a served customer at once";
 }
@@ -225,7 +226,8 @@ TEST_F(CustomerStallTest, ACustomerThatIsGoneLeavesTheQueue)
 
 TEST_F(CustomerStallTest, TheSpawnerCountsOnlyItsOwnCustomers)
 {
-    Build(kEverySecond, R"({"id": "spawner", "name": "Spawner", "components": [{"type": "CustomerSpawner", "fields": {
+    Build(kEverySecond,
+          R"({"id": "spawner", "name": "Spawner", "components": [{"type": "CustomerSpawner", "fields": {
         "m_CustomerTemplates": ["template:Customer"], "m_EntryPoint": "@spawnPoint", "m_ExitPoint": "@spawnPoint",
         "m_RandomSpawnTime": [0.5, 0.5], "m_MaxQueueCapacity": 1}}]},
         {"id": "spawnPoint", "name": "Spawn Point", "transform": {"position": [-10, 0, 10]}})");

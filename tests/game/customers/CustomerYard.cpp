@@ -10,10 +10,12 @@ namespace tg::test
 CustomerEventLog::CustomerEventLog()
 {
     m_Sold = IACustomer::OnWoodSoldEvent.Add(this, [this](IStackableItem&) { events.push_back("sold"); });
-    m_Served = IACustomer::OnCustomerServedEvent.Add(this, [this](IACustomer& customer) {
-        events.push_back("served");
-        served.push_back(&customer);
-    });
+    m_Served = IACustomer::OnCustomerServedEvent.Add(this,
+                                                     [this](IACustomer& customer)
+                                                     {
+                                                         events.push_back("served");
+                                                         served.push_back(&customer);
+                                                     });
 }
 
 CustomerEventLog::~CustomerEventLog()

@@ -39,7 +39,8 @@ std::string CustomerYardText(std::string_view stall = {}, std::string_view extra
 /// 30 × 30 walkable ground, the player at (0, 0, 6), a stall ("Customer Stall") at the origin whose
 /// customers queue towards −z, and its cash counter ("Cash Counter") at (5, 0, −2). `extra` holds
 /// more objects (JSON object entries, comma-separated) and `stall` more fields of the stall's
-/// CustomerStall ("name": value pairs, comma-separated). The scene is loaded but no frame has run: a test may change fields.
+/// CustomerStall ("name": value pairs, comma-separated). The scene is loaded but no frame has run: a test may
+/// change fields.
 class CustomerYard : public GameTest
 {
 protected:

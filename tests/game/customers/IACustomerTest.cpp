@@ -16,8 +16,8 @@ protected:
     IACustomer& Asking(int count, int value)
     {
         IACustomer& customer = WaitingFront();
-        customer.InitialiseCustomer(RequestType::WOOD, "LogIcon", count, value, IStackableItemType::WOOD_LOG, false,
-                                    Stall());
+        customer.InitialiseCustomer(RequestType::WOOD, "LogIcon", count, value, IStackableItemType::WOOD_LOG,
+                                    false, Stall());
         return customer;
     }
     void Serve(IACustomer& customer)
@@ -39,7 +39,8 @@ TEST_F(IACustomerTest, ThePaymentIsCountTimesValuePlusTheBonusTimesTheMultiplier
     World().RunFor(1.0);
     EXPECT_EQ(CoinValueOnCounter(), 60);
     const tl::Vector3 at = customer.GetTransform().GetPosition();
-    EXPECT_GT((at - Counter().GetCustomerPosition()->GetPosition()).Magnitude(), 0.1f) << "already walking off";
+    EXPECT_GT((at - Counter().GetCustomerPosition()->GetPosition()).Magnitude(), 0.1f)
+        << "already walking off";
 }
 
 TEST_F(IACustomerTest, EachItemIsSoldOnceAndTheCustomerServedAfterTheLast)
@@ -82,7 +83,8 @@ TEST_F(IACustomerTest, ItemsFlyOntoThePileAndATallerPileStaysOnItsLastPoint)
     {
         const tl::Transform& log = logs[i]->GetTransform();
         EXPECT_EQ(log.GetParent(), customer.m_Parent.Get());
-        const tl::Vector3 point = customer.m_WoodStackArrangements[std::min(i, points - 1)]->GetLocalPosition();
+        const tl::Vector3 point =
+            customer.m_WoodStackArrangements[std::min(i, points - 1)]->GetLocalPosition();
         EXPECT_NEAR((log.GetLocalPosition() - point).Magnitude(), 0.0f, 1e-3f) << "item " << i;
     }
 }
