@@ -70,13 +70,18 @@ PlayerStackManager& CustomerYard::Stack()
     return *World()->FindObjectOfType<PlayerStackManager>();
 }
 
-Wood& CustomerYard::NewLog()
+Wood& MakeLooseLog()
 {
-    tl::GameObject* log = World()->GetSystem<tl::ContentLibrary>()->GetTemplate("Log");
+    tl::GameObject* log = tl::World::Current().GetSystem<tl::ContentLibrary>()->GetTemplate("Log");
     EXPECT_NE(log, nullptr);
     Wood& wood = *tl::Instantiate(*log).GetComponent<Wood>();
     wood.DeactivateRB();
     return wood;
+}
+
+Wood& CustomerYard::NewLog()
+{
+    return MakeLooseLog();
 }
 
 Wood& CustomerYard::GiveLog()

@@ -32,6 +32,10 @@ private:
     IACustomer::OnCustomerServed::Id m_Served;
 };
 
+/// A fresh log from the shipped template in the current world, out of physics, as a helper would
+/// hand it over.
+Wood& MakeLooseLog();
+
 /// The objects of the customers' test yard (below), to load over a level with the core services.
 std::string CustomerYardText(std::string_view stall = {}, std::string_view extra = {});
 
