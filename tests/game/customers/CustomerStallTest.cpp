@@ -1,4 +1,5 @@
 #include "game/customers/CustomerSpawner.h"
+#include "game/customers/CustomerStallManager.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/services/GameServices.h"
@@ -210,6 +211,26 @@ TEST_F(CustomerStallTest, AStallIgnoresCustomersServedElsewhere)
     EXPECT_FALSE(Stall("Other Stall").HasCustomerAvailable());
     EXPECT_EQ(Stall().GetFirstCustomer(), &mine);
     EXPECT_EQ(Stall().m_QueueArrangementCounter, 1);
+}
+
+TEST_F(CustomerStallTest, TheRegistryFindsTheFirstActiveStallWhoseFrontCustomerWaits)
+{
+    Build(kEverySecond, R"({"id": "other", "template": "CustomerStall", "name": "Other Stall",
+        "transform": {"position": [-8, 0, 8]},
+        "components": [{"type": "CustomerStall", "fields": {"m_CashCounter": "@counter"}}]},
+        {"id": "stalls", "name": "Stalls", "components": [{"type": "CustomerStallManager",
+         "fields": {"m_AllStalls": ["@other", "@stall"]}}]})");
+    CustomerStallManager& stalls = *CustomerStallManager::Instance;
+    EXPECT_EQ(stalls.GetStallWIthCustomerWaiting(), nullptr);
+    WaitingFront();
+    WaitingFront("Other Stall");
+    EXPECT_EQ(stalls.GetStallWIthCustomerWaiting(), &Stall("Other Stall")) << "in array order";
+    Stall("Other Stall").GetGameObject().SetActive(false);
+    EXPECT_EQ(stalls.GetStallWIthCustomerWaiting(), &Stall());
+    IACustomer& front = *Stall().GetFirstCustomer();
+    while (front.RequiresMoreWood())
+        front.TakeWoodFromHelper(NewLog());
+    EXPECT_EQ(stalls.GetStallWIthCustomerWaiting(), nullptr);
 }
 
 TEST_F(CustomerStallTest, ACustomerThatIsGoneLeavesTheQueue)

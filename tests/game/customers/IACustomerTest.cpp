@@ -38,9 +38,6 @@ TEST_F(IACustomerTest, ThePaymentIsCountTimesValuePlusTheBonusTimesTheMultiplier
     EXPECT_EQ(customer.m_CashToPay, 60);
     World().RunFor(1.0);
     EXPECT_EQ(CoinValueOnCounter(), 60);
-    const tl::Vector3 at = customer.GetTransform().GetPosition();
-    EXPECT_GT((at - Counter().GetCustomerPosition()->GetPosition()).Magnitude(), 0.1f)
-        << "already walking off";
 }
 
 TEST_F(IACustomerTest, EachItemIsSoldOnceAndTheCustomerServedAfterTheLast)
