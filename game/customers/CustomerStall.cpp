@@ -3,6 +3,7 @@
 #include "game/customers/CashCounter.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
+#include "game/wood/WoodFinder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -228,6 +229,7 @@ TL_REGISTER(CustomerStall)
         .Field("m_HelperTemplate", &CustomerStall::m_HelperTemplate)
         .Field("m_HelperSpawnPoint", &CustomerStall::m_HelperSpawnPoint)
         .Field("m_MoneyValueMultiplier", &CustomerStall::m_MoneyValueMultiplier)
+        .Field("m_AttachedWoodFinder", &CustomerStall::m_AttachedWoodFinder)
         .Field("m_CustomerRequestHandler", &CustomerStall::m_CustomerRequestHandler)
         .Field("m_HelperType", &CustomerStall::m_HelperType)
         .Field("m_IsConvertorMachineStall", &CustomerStall::m_IsConvertorMachineStall)
