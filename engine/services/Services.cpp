@@ -16,7 +16,7 @@ Services CreateServices(const std::filesystem::path& dataFolder, const ServiceOp
         loaded.services.debug.debugKeys = *options.debugKeys;
     Log::Info(DescribeSettings(loaded.services));
 
-    const StoreOptions store{options.durableWrites, nullptr};
+    const StoreOptions store{options.durableWrites, options.storeIo};
     Services services;
     services.dataFolder = dataFolder;
     services.settings = loaded.services;

@@ -36,6 +36,9 @@ struct ServiceOptions
     Environment environment;
     /// The command line's say on the debug keys (`--debug-keys`), over the file and the environment.
     std::optional<bool> debugKeys;
+    /// The stores' file system; the real one when null. It must outlive the services (benchmarks
+    /// count the writes that reach it).
+    StoreIo* storeIo = nullptr;
 };
 
 /// The real outside services on one data folder. The game sees them through their interfaces; once

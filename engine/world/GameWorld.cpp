@@ -26,6 +26,7 @@ std::string InstallGameWorld(World& world, const GameWorldOptions& options)
 
     ServiceOptions services;
     services.durableWrites = options.durableWrites;
+    services.storeIo = options.storeIo;
     services.adSeed = options.seed;
     services.debugKeys = options.debugKeys;
     services.environment = options.environment;

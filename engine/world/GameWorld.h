@@ -26,6 +26,8 @@ struct GameWorldOptions
     uint64_t seed = 1;
     /// Sync store writes to the disk; off only for throw-away data folders (simulations, tests).
     bool durableWrites = true;
+    /// The stores' file system; the real one when null. Must outlive the world.
+    StoreIo* storeIo = nullptr;
     /// The command line's say on the debug keys (C, X, the cheat button); unset: the settings decide.
     std::optional<bool> debugKeys;
     /// Where the keys and ids come from; the process environment when empty. In-memory services read

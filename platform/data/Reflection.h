@@ -124,6 +124,15 @@ struct RecordInfo
     std::shared_ptr<void> (*make)() = nullptr;
 };
 
+/// A rule on a loaded component's values that a field's own type cannot say ("at least 2 points"):
+/// what is wrong, or empty when the values are sound. Scene and template loads run it after every
+/// field is read and report a failure as a data error naming the object and `field`.
+struct DataRule
+{
+    std::string field;
+    std::function<std::string(const Component&)> check;
+};
+
 /// Bit set of the per-frame and trigger hooks a behaviour type overrides: only those are called.
 enum HookMask : uint32_t
 {
@@ -149,6 +158,7 @@ struct TypeInfo
     int executionOrder = 0;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::vector<DataRule> rules;
 
     /// Adds a component of this type to an object; null for abstract types.
     Component* (*add)(GameObject& owner) = nullptr;
@@ -333,6 +343,14 @@ public:
         m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
                                      return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
                                  }});
+        return *this;
+    }
+    /// Adds a load-time rule on `field`: `check` says what is wrong with a loaded T, or returns
+    /// empty. Bases' rules run too.
+    TypeBuilder& Rule(std::string field, std::function<std::string(const T&)> check)
+    {
+        m_Info.rules.push_back({std::move(field), [check = std::move(check)](const Component& c)
+                                { return check(static_cast<const T&>(c)); }});
         return *this;
     }
     template <class C>

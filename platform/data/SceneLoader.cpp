@@ -232,6 +232,9 @@ public:
         for (Pending& pending : m_Pending)
             if (Component* component = pending.component.Get())
                 ReadFields(*component, *pending.fields, pending.at, *this, m_Errors);
+        for (const ReadComponent& read : m_Read)
+            if (const Component* component = read.component.Get())
+                CheckRules(*component, read.at);
     }
 
     void DestroyCreated()
@@ -307,7 +310,25 @@ private:
         DataPath at;
     };
 
+    struct ReadComponent
+    {
+        Ref<Component> component;
+        DataPath at;
+    };
+
     void Fail(const DataPath& at, std::string message) { m_Errors.push_back({at, std::move(message)}); }
+
+    void CheckRules(const Component& component, const DataPath& at)
+    {
+        for (const TypeInfo* type = &component.Type(); type != nullptr; type = type->base)
+            for (const DataRule& rule : type->rules)
+                if (std::string wrong = rule.check(component); !wrong.empty())
+                {
+                    DataPath fieldAt = at.Child("fields").Child(rule.field);
+                    fieldAt.field = component.Type().name + "." + rule.field;
+                    Fail(fieldAt, std::move(wrong));
+                }
+    }
 
     static std::string Label(const std::string& id, const DataValue& entry)
     {
@@ -493,6 +514,7 @@ private:
                 component = object.AddComponent(*type);
             }
             matched.push_back(component);
+            m_Read.push_back({Ref<Component>(component), entryAt});
             if (const DataValue* enabled = entry.Find("enabled"))
             {
                 auto* behaviour = dynamic_cast<Behaviour*>(component);
@@ -549,6 +571,7 @@ private:
     DataErrors& m_Errors;
     std::map<std::string, IdEntry, std::less<>> m_Ids;
     std::vector<Pending> m_Pending;
+    std::vector<ReadComponent> m_Read;
     std::vector<Ref<GameObject>> m_Roots;
 };
 

@@ -216,6 +216,7 @@ TEST_F(CurrencyManagerTest, IconFlightsGoToTheSceneCurrencyMover)
     auto& mover = World().Add<RecordingCurrencyMover>("Currency Mover");
     Transform& coin = World().Create("Coin").GetTransform();
     Transform& chest = World().Create("Chest").GetTransform();
+    Wallet().m_CurrencyMover = nullptr; // the shipped core has one
     Wallet().MoveCoinToCanvas(Currencies::COINS, coin, 1);
     EXPECT_TRUE(World().LogContains("m_CurrencyMover is not set", LogLevel::Error));
     EXPECT_TRUE(mover.flights.empty());

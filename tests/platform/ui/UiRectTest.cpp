@@ -1,6 +1,9 @@
+#include "platform/data/ContentLibrary.h"
+#include "platform/data/DataError.h"
 #include "platform/media/MediaSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/ui/UiTestRig.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tl
 {
@@ -116,6 +119,32 @@ TEST(UiRectTest, AnchoredPositionInDataPlacesTheElementWhenCreated)
     GameObject& icon = w->Instantiate(prototype, &ui.canvasObject.GetTransform());
     UiRect& placed = *icon.GetComponent<UiRect>();
     ExpectRect(placed.GetScreenRect(), {18, 1838}, {82, 1902}, "50 in from the top-left corner");
+}
+
+// The canvas and its elements come alive together: the canvas fits itself to the screen before
+// its elements are created, and must leave the positions their data gives them alone.
+TEST(UiRectTest, ElementsLoadedWithTheirCanvasKeepTheAnchoredPositionOfTheirData)
+{
+    test::ScratchFolder folder;
+    test::WriteFileBytes(folder / "build.json", R"({"scenes": []})");
+    test::TestWorld w;
+    DataErrors errors;
+    ContentLibrary& content = ContentLibrary::Install(w.Get(), folder.Path(), errors);
+    SceneLoadResult loaded = content.LoadSceneText(R"({"objects": [
+      {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"id": "bar", "name": "Bar", "components": [
+          {"type": "UiRect", "fields": {"m_AnchorMin": [0.5, 1], "m_AnchorMax": [0.5, 1], "m_SizeDelta": [500, 100],
+                                        "m_AnchoredPosition": [0, -200]}}, {"type": "Panel"}],
+         "children": [{"id": "fill", "name": "Fill", "components": [
+           {"type": "UiRect", "fields": {"m_AnchorMin": [0, 0], "m_AnchorMax": [0, 0], "m_SizeDelta": [40, 40],
+                                         "m_AnchoredPosition": [30, 20]}}, {"type": "Image"}]}]}]}]})",
+                                                   "scenes/Bars.json");
+    ASSERT_TRUE(loaded.Ok()) << ToString(loaded.errors);
+    w.Step();
+    ExpectRect(w->Find("Bar")->GetComponent<UiRect>()->GetScreenRect(), {290, 1670}, {790, 1770},
+               "200 below the top edge's middle");
+    ExpectRect(w->Find("Fill")->GetComponent<UiRect>()->GetScreenRect(), {300, 1670}, {340, 1710},
+               "30 and 20 in from the bar's bottom-left corner");
 }
 
 // A hidden pop-up laid out again (a new screen, a layout group moving its rows) before it is first
