@@ -47,6 +47,17 @@ TEST_F(FirstWalkTest, TheFirstLevelOpensFromTheStartupSceneAndTheWalkPicksUpTheL
         << output;
 }
 
+TEST_F(FirstWalkTest, TheFirstChopRidesTheChainsawThroughTheMountainAndPicksUpWhatItCut)
+{
+    std::string output;
+    ASSERT_EQ(Run(SourceFolder() / "content/tracks/first-chop.json", 20.0, output), 0) << output;
+    // Six points cut on the ride, and the loose log lying on the walk to them.
+    EXPECT_NE(output.find(
+                  "carrying 7 of 12: WOOD_LOG, WOOD_LOG, WOOD_LOG, WOOD_LOG, WOOD_LOG, WOOD_LOG, WOOD_LOG\n"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(FirstWalkTest, WithoutInputThePlayerStandsAtTheStartCarryingNothing)
 {
     std::string output;

@@ -1,0 +1,90 @@
+#include "game/wood/WoodFinder.h"
+
+#include "game/player/Wood.h"
+#include "game/wood/WoodPool.h"
+#include "platform/core/GameObject.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace tg::test
+{
+namespace
+{
+
+struct Yard
+{
+    tl::test::TestWorld world;
+    WoodFinder& finder = world.Add<WoodFinder>("Finder");
+
+    Wood& LogAt(const tl::Vector3& position)
+    {
+        Wood& wood = world.Add<Wood>("Log");
+        wood.GetTransform().SetPosition(position);
+        return wood;
+    }
+};
+
+TEST(WoodFinder, RegistersAThrownLogOnlyAfterItsFallAndOnlyIfNobodyTookItMeanwhile)
+{
+    Yard yard;
+    yard.world.Step();
+    Wood& kept = yard.LogAt({1, 0, 0});
+    Wood& taken = yard.LogAt({2, 0, 0});
+    yard.finder.AddItemInStash(kept);
+    yard.finder.AddItemInStash(taken);
+
+    yard.world.RunFor(0.5);
+    EXPECT_FALSE(yard.finder.IsWoodAvailable());
+    taken.CanBePicked = false;
+    yard.world.RunFor(0.2);
+
+    ASSERT_EQ(yard.finder.m_AvailableItems.size(), 1u);
+    EXPECT_EQ(yard.finder.m_AvailableItems[0].Get(), &kept);
+}
+
+TEST(WoodFinder, TheClosestItemWinsAndTiesGoToTheEarliestRegistered)
+{
+    Yard yard;
+    tl::Transform& asker = yard.world.Create("Asker").GetTransform();
+    EXPECT_EQ(yard.finder.GetClosestItemFromStash(asker), nullptr);
+
+    Wood& far = yard.LogAt({0, 0, 9});
+    Wood& tieFirst = yard.LogAt({3, 0, 0});
+    Wood& tieSecond = yard.LogAt({-3, 0, 0});
+    yard.finder.m_AvailableItems = {&far, &tieFirst, &tieSecond};
+    EXPECT_EQ(yard.finder.GetClosestItemFromStash(asker), &tieFirst);
+
+    yard.finder.RemoveItemFromStash(tieFirst);
+    EXPECT_EQ(yard.finder.GetClosestItemFromStash(asker), &tieSecond);
+    yard.finder.RemoveItemFromStash(tieFirst);
+    EXPECT_EQ(yard.finder.m_AvailableItems.size(), 2u) << "removing what is not there changes nothing";
+}
+
+TEST(WoodPool, HandsOutTheFirstInactiveItemAndGrowsByTwentyWhenAllAreInUse)
+{
+    tl::test::TestWorld world;
+    tl::GameObject& original = world->CreateTemplate("Log");
+    Wood& wood = original.AddComponent<Wood>();
+    tl::GameObject& holder = world.Create("Pool");
+    holder.SetActive(false);
+    WoodPool& pool = holder.AddComponent<WoodPool>();
+    pool.m_WoodTemplate = &wood;
+    pool.m_PoolCount = 5;
+    holder.SetActive(true);
+    ASSERT_EQ(pool.m_WoodPool.Count(), 5);
+
+    Wood* first = pool.GetWoodFromPool();
+    EXPECT_EQ(first, pool.GetWoodFromPool()) << "an item stays free until it is activated";
+    for (int i = 0; i < 5; ++i)
+        pool.GetWoodFromPool()->GetGameObject().SetActive(true);
+    Wood* sixth = pool.GetWoodFromPool();
+    EXPECT_EQ(pool.m_WoodPool.Count(), 25);
+    EXPECT_EQ(sixth, pool.m_WoodPool.Items()[5].Get());
+
+    first->GetGameObject().SetActive(false);
+    EXPECT_EQ(pool.GetWoodFromPool(), first) << "deactivating gives an item back";
+}
+
+} // namespace
+} // namespace tg::test
