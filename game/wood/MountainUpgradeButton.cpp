@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Text.h"
 

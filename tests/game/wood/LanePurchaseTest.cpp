@@ -131,8 +131,8 @@ TEST_F(LanePurchaseTest, PaidOnTheGroundTheLaneIsBoughtAndAnnounced)
     EXPECT_EQ(GroundPrice(), "$100");
     EXPECT_EQ(fromGround, 1);
     EXPECT_EQ(unlocked, 1);
-    EXPECT_FALSE(ground->GetGameObject().IsActiveSelf());
-    EXPECT_FALSE(holder->IsActiveSelf());
+    EXPECT_FALSE(ground->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(holder->ActiveSelf());
 
     Restart();
     LoadLevel(1);
@@ -152,8 +152,8 @@ TEST_F(LanePurchaseTest, TheScreenButtonChargesTheFullPriceAfterAPartPayment)
     lane->_Button();
     EXPECT_EQ(Coins(), 500);
     EXPECT_TRUE(lane->IsBought());
-    EXPECT_FALSE(ground->GetGameObject().IsActiveSelf());
-    EXPECT_FALSE(holder->IsActiveSelf());
+    EXPECT_FALSE(ground->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(holder->ActiveSelf());
     EXPECT_EQ(Prefs().GetInt(kRemainingKey, -1), 880) << "the ground's rest stays, unused";
 }
 

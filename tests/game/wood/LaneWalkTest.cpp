@@ -31,6 +31,21 @@ protected:
         ASSERT_EQ(ActiveSceneName(), "Level1");
     }
     int Coins() { return GameSDK::Instance->CurrencyManager()->GetCurrencyCount(Currencies::COINS); }
+    /// Steers the joystick at `to` each frame until the player is within 0.3 of it or `done` holds.
+    template <class Done>
+    void Walk(Vector3 to, Done done)
+    {
+        Transform& player = Named("Player").GetTransform();
+        for (int frame = 0; frame < 900 && !done(); ++frame)
+        {
+            const Vector3 at = player.GetPosition();
+            const Vector2 toGo{to.x - at.x, to.z - at.z};
+            if (toGo.Magnitude() < 0.3f)
+                break;
+            World().SetJoystick(toGo.Normalized());
+            World().Step();
+        }
+    }
     GameObject& Named(const char* name)
     {
         GameObject* object = World()->Find(name);
@@ -42,22 +57,20 @@ protected:
 TEST_F(LaneWalkTest, WalkingOntoALanesGroundButtonRevealsItsMountainsCompleteAndGrown)
 {
     MountainUpgradeButton& lane = *Named("Lane 1").GetComponent<MountainUpgradeButton>();
-    MountainUpgradeGroundButton& ground = *Named("Lane 1 Ground Button").GetComponent<MountainUpgradeGroundButton>();
+    MountainUpgradeGroundButton& ground =
+        *Named("Lane 1 Ground Button").GetComponent<MountainUpgradeGroundButton>();
     ASSERT_FALSE(lane.m_AttachedUnlockableObjects.empty());
     for (const Ref<MountainBase>& mountain : lane.m_AttachedUnlockableObjects)
-        EXPECT_FALSE(mountain->GetGameObject().IsActiveInHierarchy()) << "hidden until bought";
+        EXPECT_FALSE(mountain->GetGameObject().ActiveInHierarchy()) << "hidden until bought";
 
     while (Coins() < lane.GetCost())
         World().PressKey("C");
     const int before = Coins();
 
-    const Vector3 from = Named("Player").GetTransform().GetPosition();
-    const Vector3 to = ground.GetTransform().GetPosition();
-    const Vector2 heading = Vector2{to.x - from.x, to.z - from.z}.Normalized();
+    // Down past the shop zone, then along to the button, steering at it every frame.
     World().TouchDown({540, 1400});
-    World().SetJoystick(heading);
-    for (int frame = 0; frame < 600 && !ground.IsPaying(); ++frame)
-        World().Step();
+    Walk({0, 0, -5}, [] { return false; });
+    Walk(ground.GetTransform().GetPosition(), [&] { return ground.IsPaying(); });
     ASSERT_TRUE(ground.IsPaying()) << "the player never reached the ground button";
     World().SetJoystick({0, 0});
     World().TouchUp({540, 1400});
@@ -65,13 +78,13 @@ TEST_F(LaneWalkTest, WalkingOntoALanesGroundButtonRevealsItsMountainsCompleteAnd
         World().Step();
     ASSERT_TRUE(lane.IsBought());
     EXPECT_EQ(Coins(), before - lane.GetCost());
-    EXPECT_FALSE(ground.GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(ground.GetGameObject().ActiveSelf());
 
     World().RunFor(1.0); // the grow tweens end
     for (const Ref<MountainBase>& mountain : lane.m_AttachedUnlockableObjects)
     {
         SCOPED_TRACE(mountain->GetGameObject().GetName());
-        EXPECT_TRUE(mountain->GetGameObject().IsActiveInHierarchy());
+        EXPECT_TRUE(mountain->GetGameObject().ActiveInHierarchy());
         ASSERT_EQ(mountain->m_AllWoodPoints.size(), mountain->m_Placeholders.size()) << "every point made";
         for (const Ref<WoodPoint>& point : mountain->m_AllWoodPoints)
         {

@@ -97,8 +97,8 @@ TEST_F(LinkedUpgradeZoneTest, AZoneAlreadyAtItsMaximumShowsMaxAndHidesAtStart)
     LinkedUpgradeZone& zone = AddZone(CostType::Linear, 3);
     EXPECT_EQ(price->GetText(), "MAX");
     EXPECT_FALSE(zone.m_CanBeUpgraded);
-    EXPECT_FALSE(zone.GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(button->IsActiveSelf());
+    EXPECT_FALSE(zone.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(button->ActiveSelf());
 }
 
 TEST_F(LinkedUpgradeZoneTest, StandingPaysForOneLevelOnlyAndAnnouncesIt)
@@ -137,8 +137,8 @@ TEST_F(LinkedUpgradeZoneTest, APartPaymentIsKeptAndTheLastLevelHidesTheZone)
     EXPECT_EQ(Coins(), 40);
     EXPECT_EQ(zone.GetLevelOfUpgrade(), 2);
     EXPECT_EQ(price->GetText(), "MAX");
-    EXPECT_FALSE(zone.GetGameObject().IsActiveSelf());
-    EXPECT_TRUE(button->IsActiveSelf());
+    EXPECT_FALSE(zone.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(button->ActiveSelf());
 }
 
 // The keys are not scoped by level and a scene comes back every five levels: a maximum reached in
@@ -147,14 +147,14 @@ TEST_F(LinkedUpgradeZoneTest, AMaximumReachedInAnEarlierLevelStartsTheZoneOver)
 {
     LinkedUpgradeZone& zone = AddZone(CostType::Linear, 2);
     StandAndPay(zone, 1000);
-    ASSERT_FALSE(zone.GetGameObject().IsActiveSelf());
+    ASSERT_FALSE(zone.GetGameObject().ActiveSelf());
 
     LinkedUpgradeZone& sameLevel = AddZone(CostType::Linear, 2);
-    EXPECT_FALSE(sameLevel.GetGameObject().IsActiveSelf()) << "within the same level it stays at its maximum";
+    EXPECT_FALSE(sameLevel.GetGameObject().ActiveSelf()) << "within the same level it stays at its maximum";
 
     GameManager::Instance->m_LevelNumber = 6; // the same scene, five levels on
     LinkedUpgradeZone& later = AddZone(CostType::Linear, 2);
-    EXPECT_TRUE(later.GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(later.GetGameObject().ActiveSelf());
     EXPECT_TRUE(later.m_CanBeUpgraded);
     EXPECT_EQ(later.GetLevelOfUpgrade(), 1);
     EXPECT_EQ(price->GetText(), "100");

@@ -58,7 +58,9 @@ protected:
         MachineButton& button = object.AddComponent<MachineButton>();
         button.m_ButtonCategory = category;
         button.m_TweenModel = &top.GetTransform();
-        button.m_VFX = &world.Create("VFX", &object).AddComponent<ParticleSystem>();
+        ParticleSystem& vfx = world.Create("VFX", &object).AddComponent<ParticleSystem>();
+        vfx.Stop(); // it played on creation
+        button.m_VFX = &vfx;
         button.m_Renderer = &top.AddComponent<MeshRenderer>();
         button.m_ActiveColor = kActive;
         button.m_InactiveColor = kInactive;
@@ -97,10 +99,10 @@ protected:
 
 TEST_F(MachineSelectorTest, TheFirstButtonIsTheChoiceBeforeAnyIsPressed)
 {
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(machine->chosen, (std::vector<Category>{Category::A}));
     EXPECT_TRUE(Button(0).m_VFX->IsPlaying());
     EXPECT_FALSE(Button(1).m_VFX->IsPlaying());
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(machine->chosen, (std::vector<Category>{Category::A}));
 }
 
 TEST_F(MachineSelectorTest, ThePlayerSteppingOnAButtonSelectsItAndOthersDoNothing)
@@ -115,7 +117,7 @@ TEST_F(MachineSelectorTest, ThePlayerSteppingOnAButtonSelectsItAndOthersDoNothin
     Button(2).m_VFX->Stop();
     Enter(2, "Player"); // already selected: replayed
     EXPECT_EQ(machine->chosen, (std::vector<Category>{Category::A, Category::C, Category::C}));
-    EXPECT_TRUE(Button(2).m_VFX->IsPlaying());
+    EXPECT_TRUE(Button(2).m_VFX->IsPlaying()) << "replayed";
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true}));
 }
 
