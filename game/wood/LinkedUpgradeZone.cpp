@@ -42,14 +42,9 @@ void LinkedUpgradeZone::OnStart()
     m_CurrencyManager = GameSDK::Instance->CurrencyManager();
     ForgetAnEarlierPassAtMaximum();
     const int level = GetLevelOfUpgrade();
-    m_Payment =
-        StandingPayment(KEY_UPRGADE_ITEM_REMAINING_COST, m_CoinReductionStepCount, m_InteractionStartDelay);
-    m_TotalCost = m_Payment.Load(Prefs(), CostOf(level, m_TotalCost));
+    m_TotalCost = StartPayment(KEY_UPRGADE_ITEM_REMAINING_COST, m_ZoneUI.Get(), CostOf(level, m_TotalCost));
     ShowPrice(m_TotalCost);
     ShowLevel(level);
-    m_Marker.Record(m_ZoneUI.Get());
-    m_StartingScale = m_Marker.RecordedScale();
-    Mirror();
     CheckMaximum();
 }
 
@@ -64,44 +59,13 @@ void LinkedUpgradeZone::ForgetAnEarlierPassAtMaximum()
     Prefs().DeleteKey(maxedKey);
 }
 
-void LinkedUpgradeZone::BeginZoneInteraction()
-{
-    if (!m_CanBeUpgraded || !m_CurrencyManager ||
-        !m_Payment.Begin(m_CurrencyManager->GetCurrencyCount(Currencies::COINS)))
-        return;
-    m_Marker.Swell(Ease::InBack);
-    m_InteractionTime = static_cast<float>(Time::GameTime());
-    Mirror();
-}
-
-void LinkedUpgradeZone::OnUpdate()
-{
-    if (!m_Payment.IsPaying())
-        return;
-    const StandingPayment::Step step = m_Payment.Update(Time::DeltaTime(), *m_CurrencyManager, Prefs());
-    if (step == StandingPayment::Step::Paid || step == StandingPayment::Step::Completed)
-        ShowPrice(m_Payment.Remaining());
-    if (step == StandingPayment::Step::Completed)
-        LevelUp();
-    Mirror();
-}
-
-void LinkedUpgradeZone::EndZoneInteraction()
-{
-    m_Payment.End(Prefs());
-    m_Marker.Restore(Ease::InBack);
-    if (m_Payment.Remaining() > 0)
-        m_TotalCost = m_Payment.Remaining();
-    Mirror();
-}
-
-void LinkedUpgradeZone::LevelUp()
+void LinkedUpgradeZone::Paid()
 {
     Prefs().SetInt(KEY_UPRGADE_ITEM_NAME, GetLevelOfUpgrade() + 1);
     const int level = GetLevelOfUpgrade();
     m_TotalCost = CostOf(level, m_TotalCost);
-    m_Payment.SetRemaining(m_TotalCost);
-    m_Payment.Forget(Prefs());
+    m_Pay.Payment().SetRemaining(m_TotalCost);
+    m_Pay.Forget();
     if (level >= m_MaxLevel && m_GameManager)
         Prefs().SetInt(KEY_UPRGADE_ITEM_NAME + kMaxedInLevelSuffix, m_GameManager->m_LevelNumber);
     ShowPrice(m_TotalCost);
@@ -137,14 +101,6 @@ void LinkedUpgradeZone::ShowLevel(int level)
 {
     if (m_UpgradeLevelText)
         m_UpgradeLevelText->SetText("Lvl \n" + std::to_string(level));
-}
-
-void LinkedUpgradeZone::Mirror()
-{
-    m_AvailableCoins = m_Payment.Available();
-    m_RemainingCoinValue = m_Payment.Remaining();
-    m_IsInteractionOngoing = m_Payment.IsPaying();
-    m_CoinReductionValue = m_Payment.StepSize();
 }
 
 TL_REGISTER(LinkedUpgradeZone)

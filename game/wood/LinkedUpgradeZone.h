@@ -1,9 +1,7 @@
 #pragma once
 
-#include "game/player/IZone.h"
-#include "game/player/StandingPayment.h"
-#include "game/player/ZoneMarker.h"
 #include "game/upgrades/Upgradable.h"
+#include "game/wood/PayWhileStanding.h"
 #include "platform/core/Object.h"
 #include "platform/event/Event.h"
 #include "platform/math/Vector3.h"
@@ -32,7 +30,7 @@ class GameManager;
 /// portal unreachable. So the level number in which the maximum was reached is kept under
 /// KEY_UPRGADE_ITEM_NAME + kMaxedInLevelSuffix; a maximum from another level starts the zone over
 /// at level 1. A maximum reached in this level (or with no such record) stays, as it always did.
-class LinkedUpgradeZone : public IZone
+class LinkedUpgradeZone : public StandingPurchaseZone<LinkedUpgradeZone>
 {
 public:
     using OnItemUpgraded = tl::Event<>;
@@ -41,13 +39,9 @@ public:
 
     /// The saved level (1 when none is saved).
     int GetLevelOfUpgrade() const;
-    bool IsPaying() const { return m_Payment.IsPaying(); }
     int GetTotalCost() const { return m_TotalCost; }
 
     void OnStart() override;
-    void OnUpdate() override;
-    void BeginZoneInteraction() override;
-    void EndZoneInteraction() override;
 
     float m_ExponentialMulitplier = 1.25f;
     int m_LinearGrowth = 10;
@@ -77,17 +71,16 @@ public:
     OnItemUpgraded OnItemUpgradedEvent; ///< Raised at every level gained.
 
 private:
+    friend class StandingPurchaseZone<LinkedUpgradeZone>;
+    bool CanPay() const { return m_CanBeUpgraded; }
     /// The price of `level`; a cost type other than the two keeps `current`.
     int CostOf(int level, int current) const;
     void ForgetAnEarlierPassAtMaximum();
     void ShowPrice(int coins);
     void ShowLevel(int level);
-    void LevelUp();
+    /// The level-up.
+    void Paid();
     void CheckMaximum();
-    void Mirror();
-
-    StandingPayment m_Payment{{}};
-    ZoneMarker m_Marker;
 };
 
 } // namespace tg

@@ -28,49 +28,13 @@ void MountainUpgradeGroundButton::OnStart()
     m_CurrencyManager = GameSDK::Instance->CurrencyManager();
     if (m_MountainUpgradButton)
         m_BaseCost = m_MountainUpgradButton->GetCost();
-    m_Payment =
-        StandingPayment(KEY_UPRGADE_ITEM_REMAINING_COST, m_CoinReductionStepCount, m_InteractionStartDelay);
-    m_TotalCost = m_Payment.Load(Prefs(), m_BaseCost);
+    m_TotalCost = StartPayment(KEY_UPRGADE_ITEM_REMAINING_COST, m_ZoneUI.Get(), m_BaseCost);
     ShowPrice(m_TotalCost);
-    m_Marker.Record(m_ZoneUI.Get());
-    m_StartingScale = m_Marker.RecordedScale();
-    Mirror();
 }
 
-void MountainUpgradeGroundButton::BeginZoneInteraction()
+void MountainUpgradeGroundButton::Paid()
 {
-    if (!CanInteract || !m_CurrencyManager ||
-        !m_Payment.Begin(m_CurrencyManager->GetCurrencyCount(Currencies::COINS)))
-        return;
-    m_Marker.Swell(Ease::InBack);
-    m_InteractionTime = static_cast<float>(Time::GameTime());
-    Mirror();
-}
-
-void MountainUpgradeGroundButton::OnUpdate()
-{
-    if (!m_Payment.IsPaying())
-        return;
-    const StandingPayment::Step step = m_Payment.Update(Time::DeltaTime(), *m_CurrencyManager, Prefs());
-    if (step == StandingPayment::Step::Paid || step == StandingPayment::Step::Completed)
-        ShowPrice(m_Payment.Remaining());
-    if (step == StandingPayment::Step::Completed)
-        Complete();
-    Mirror();
-}
-
-void MountainUpgradeGroundButton::EndZoneInteraction()
-{
-    m_Payment.End(Prefs());
-    m_Marker.Restore(Ease::InBack);
-    if (m_Payment.Remaining() > 0)
-        m_TotalCost = m_Payment.Remaining();
-    Mirror();
-}
-
-void MountainUpgradeGroundButton::Complete()
-{
-    m_Payment.Forget(Prefs());
+    m_Pay.Forget();
     ShowPrice(m_TotalCost);
     if (HapticManager::Instance)
         HapticManager::Instance->PlayHaptic(HapticType::LightImpact);
@@ -83,14 +47,6 @@ void MountainUpgradeGroundButton::ShowPrice(int coins)
 {
     if (m_CostText)
         m_CostText->SetText("$" + GameManager::GetCountAsMetrticSystem(coins));
-}
-
-void MountainUpgradeGroundButton::Mirror()
-{
-    m_AvailableCoins = m_Payment.Available();
-    m_RemainingCoinValue = m_Payment.Remaining();
-    m_IsInteractionOngoing = m_Payment.IsPaying();
-    m_CoinReductionValue = m_Payment.StepSize();
 }
 
 TL_REGISTER(MountainUpgradeGroundButton)

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "game/player/IZone.h"
-#include "game/player/StandingPayment.h"
-#include "game/player/ZoneMarker.h"
+#include "game/wood/PayWhileStanding.h"
 #include "platform/core/Object.h"
 #include "platform/event/Event.h"
 #include "platform/math/Vector3.h"
@@ -25,16 +23,13 @@ class MountainUpgradeButton;
 /// A lane's ground zone: standing on it pays the lane's price from the wallet in steps, one a
 /// frame after m_InteractionStartDelay; the unpaid rest is kept under KEY_UPRGADE_ITEM_REMAINING_COST.
 /// Paid up, it unlocks the lane.
-class MountainUpgradeGroundButton : public IZone
+class MountainUpgradeGroundButton : public StandingPurchaseZone<MountainUpgradeGroundButton>
 {
 public:
     using PurchasedRowFromGround = tl::Event<>;
 
     void OnEnable() override;
     void OnStart() override;
-    void OnUpdate() override;
-    void BeginZoneInteraction() override;
-    void EndZoneInteraction() override;
 
     std::string KEY_UPRGADE_ITEM_REMAINING_COST; ///< Preferences key of the unpaid rest; unique per zone.
     int m_BaseCost = 100;                        ///< Replaced at start by the lane's price.
@@ -56,15 +51,11 @@ public:
     /// Raised when a lane is bought from the ground.
     inline static PurchasedRowFromGround PurchasedRowFromGroundEvent;
 
-    bool IsPaying() const { return m_Payment.IsPaying(); }
-
 private:
+    friend class StandingPurchaseZone<MountainUpgradeGroundButton>;
+    bool CanPay() const { return CanInteract; }
     void ShowPrice(int coins);
-    void Complete();
-    void Mirror();
-
-    StandingPayment m_Payment{{}};
-    ZoneMarker m_Marker;
+    void Paid();
 };
 
 } // namespace tg
