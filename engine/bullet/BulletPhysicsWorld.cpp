@@ -83,8 +83,8 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world)
       m_Dispatcher(std::make_unique<btCollisionDispatcher>(m_Configuration.get())),
       m_PairAlgorithms(*m_Dispatcher, *m_Configuration), m_Broadphase(std::make_unique<btDbvtBroadphase>()),
       m_Solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_Dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
-                                                           m_Solver.get(), m_Configuration.get())),
+      m_Dynamics(std::make_unique<bullet::DynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
+                                                         m_Solver.get(), m_Configuration.get())),
       m_Filter(std::make_unique<PairFilter>())
 {
     // Triggers carried by kinematic bodies meet static triggers on purpose: no warning for it.
@@ -124,7 +124,7 @@ ColliderEntry* BulletPhysicsWorld::EntryOf(const btCollisionObject* object, int 
         return static_cast<ColliderEntry*>(owner);
     auto* body = static_cast<BodyEntry*>(owner);
     if (!body->compound)
-        return body->solids.size() == 1 ? body->solids.front() : nullptr; // its plain shape
+        return body->plain;
     if (child < 0 || static_cast<size_t>(child) >= body->solids.size())
         return nullptr;
     return body->solids[static_cast<size_t>(child)];
@@ -205,6 +205,8 @@ void BulletPhysicsWorld::AddCollider(Collider& collider)
     auto owned = std::make_unique<ColliderEntry>();
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
+    entry.gameObject = &collider.GetGameObject();
+    entry.transform = &collider.GetTransform();
     entry.serial = ++m_NextSerial;
     entry.index = m_Colliders.size();
     m_Colliders.push_back(std::move(owned));
@@ -417,6 +419,7 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
     btRigidBody& body = *entry.body;
     btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass); // a solid ball half a metre across
     entry.principal.setIdentity();
+    entry.plain = entry.solids.size() == 1 ? entry.solids.front() : nullptr;
     std::unique_ptr<btCompoundShape> compound;
     if (entry.solids.empty())
     {
@@ -487,7 +490,7 @@ void BulletPhysicsWorld::PlaceBody(BodyEntry& entry, const btTransform& frame, f
     {
         body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
         body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        entry.previous = entry.current = frame;
+        entry.Rest(frame);
         entry.shownStale = false;
     }
 }
@@ -552,7 +555,7 @@ void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
     entry.body->setWorldTransform(pose);
     entry.body->setInterpolationWorldTransform(pose);
     entry.body->activate(true);
-    entry.previous = entry.current = frame;
+    entry.Rest(frame);
     entry.shownStale = false;
     m_Dynamics->updateSingleAabb(entry.body.get());
 }
@@ -562,16 +565,16 @@ void BulletPhysicsWorld::SyncBodies()
     for (auto& owned : m_Bodies)
     {
         BodyEntry& entry = *owned;
-        const Transform& transform = entry.rigidbody->GetTransform();
+        const Transform& transform = *entry.transform;
 
         bool relayered = false;
         bool partMoved = false;
         for (ColliderEntry* solid : entry.solids)
         {
-            const int layer = solid->collider->GetGameObject().GetLayer();
+            const int layer = solid->gameObject->GetLayer();
             relayered |= layer != solid->layer;
             solid->layer = layer;
-            partMoved |= solid->collider->GetTransform().GetWorldVersion() != solid->version;
+            partMoved |= solid->transform->GetWorldVersion() != solid->version;
         }
         if (relayered)
         {
@@ -590,14 +593,14 @@ void BulletPhysicsWorld::SyncBodies()
             continue;
         }
         for (ColliderEntry* solid : entry.solids)
-            solid->version = solid->collider->GetTransform().GetWorldVersion();
+            solid->version = solid->transform->GetWorldVersion();
         entry.version = transform.GetWorldVersion();
         const btTransform frame = FrameOf(transform);
         if (!entry.dynamic)
         {
             // Only the pose: Bullet takes the kinematic body's velocity from the move over the step.
             entry.body->setWorldTransform(frame * entry.principal);
-            entry.previous = entry.current = frame;
+            entry.Rest(frame);
             m_Dynamics->updateSingleAabb(entry.body.get());
         }
         else if (moved)
@@ -615,7 +618,7 @@ void BulletPhysicsWorld::SyncOwnObjects()
         if (!entry.object)
             continue;
         const Collider& collider = *entry.collider;
-        const int layer = collider.GetGameObject().GetLayer();
+        const int layer = entry.gameObject->GetLayer();
         if (layer != entry.layer)
         {
             entry.layer = layer;
@@ -623,9 +626,8 @@ void BulletPhysicsWorld::SyncOwnObjects()
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
             Wake(entry);
         }
-        const uint64_t version = collider.GetTransform().GetWorldVersion();
-        const bool riding =
-            entry.body != nullptr && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
+        const uint64_t version = entry.transform->GetWorldVersion();
+        const bool riding = entry.hasBody && entry.body->dynamic && entry.body->rigidbody->IsInterpolated();
         if (version == entry.version && !riding)
             continue;
         entry.version = version;
@@ -668,7 +670,7 @@ void BulletPhysicsWorld::WriteBack()
 {
     auto show = [](BodyEntry& entry)
     {
-        Transform& transform = entry.rigidbody->GetTransform();
+        Transform& transform = *entry.transform;
         transform.SetPositionAndRotation(FromBt(entry.current.getOrigin()),
                                          FromBt(entry.current.getRotation()));
         entry.NoteShown();
@@ -679,17 +681,19 @@ void BulletPhysicsWorld::WriteBack()
         BodyEntry& entry = *owned;
         if (!entry.dynamic)
             continue;
-        const bool interpolated = entry.rigidbody->IsInterpolated();
         if (!entry.body->isActive())
         {
             entry.previous = entry.current;
-            if (!interpolated && entry.shownStale)
+            entry.still = true;
+            if (entry.shownStale && !entry.rigidbody->IsInterpolated())
                 show(entry);
             continue;
         }
+        const bool interpolated = entry.rigidbody->IsInterpolated();
         entry.ClampSpin();
         entry.previous = entry.current;
         entry.current = entry.Frame();
+        entry.still = entry.previous == entry.current;
         if (!interpolated)
             show(entry);
         // Its triggers go along now, so that queries until the next step find them with it.
@@ -714,14 +718,15 @@ void BulletPhysicsWorld::ShowInterpolated(float alpha)
     for (auto& owned : m_Bodies)
     {
         BodyEntry& entry = *owned;
-        if (!entry.dynamic || !entry.rigidbody->IsInterpolated())
+        if (!entry.dynamic)
             continue;
-        const bool still = entry.previous == entry.current;
-        if (still && !entry.shownStale)
+        // A body that has not moved shows its pose already, interpolated or not.
+        const bool still = entry.still;
+        if ((still && !entry.shownStale) || !entry.rigidbody->IsInterpolated())
             continue;
         const btVector3 position = entry.previous.getOrigin().lerp(entry.current.getOrigin(), alpha);
         const btQuaternion rotation = entry.previous.getRotation().slerp(entry.current.getRotation(), alpha);
-        Transform& transform = entry.rigidbody->GetTransform();
+        Transform& transform = *entry.transform;
         transform.SetPositionAndRotation(FromBt(position), FromBt(rotation));
         entry.NoteShown();
         entry.shownStale = !still && alpha < 1.0f;
@@ -734,7 +739,8 @@ namespace bullet
 {
 
 BodyEntry::BodyEntry(BulletPhysicsWorld& owner, Rigidbody& component)
-    : Owner(Kind::Body), world(&owner), rigidbody(&component)
+    : Owner(Kind::Body), transform(&component.GetTransform()), gameObject(&component.GetGameObject()),
+      rigidbody(&component), world(&owner)
 {
     group = this;
     hasBody = true;
@@ -857,10 +863,10 @@ void BodyEntry::SettingsChanged()
 
 void BodyEntry::NoteShown()
 {
-    version = rigidbody->GetTransform().GetWorldVersion();
+    version = transform->GetWorldVersion();
     // Its colliders moved with it, not against it.
     for (ColliderEntry* solid : solids)
-        solid->version = solid->collider->GetTransform().GetWorldVersion();
+        solid->version = solid->transform->GetWorldVersion();
 }
 
 void BodyEntry::ClampSpin()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bullet/BulletDynamicsWorld.h"
 #include "engine/bullet/BulletPairAlgorithms.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -21,6 +22,7 @@ namespace bullet
 {
 
 struct BodyEntry;
+struct Pair;
 
 /// What every collision object of ours points to: the facts the pair filter and the queries need.
 struct Owner
@@ -47,18 +49,25 @@ struct Owner
 struct ColliderEntry : Owner
 {
     ColliderEntry() : Owner(Kind::Collider) {}
+    ColliderEntry(const ColliderEntry&) = delete;
+    ColliderEntry& operator=(const ColliderEntry&) = delete;
+    ~ColliderEntry() { object.reset(); } // the object goes before the shape it points to
 
-    Collider* collider = nullptr;
-    uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
-    size_t index = 0;          ///< In BulletPhysicsWorld::m_Colliders.
-    BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
-    int layer = 0;
-    ColliderShape built;  ///< The scaled shape `shape` was made from.
-    btTransform local;    ///< Solid of a body: placement in the body's Transform frame.
+    // What every step reads comes first, to share few cache lines.
+    GameObject* gameObject = nullptr; ///< The collider's, and its Transform.
+    const Transform* transform = nullptr;
     uint64_t version = 0; ///< Transform world version last looked at.
-    bool woken = false;   ///< A static object awake for one step after it was placed.
-    std::unique_ptr<btCollisionShape> shape;
+    int layer = 0;
     std::unique_ptr<btCollisionObject> object;
+    uint64_t serial = 0;       ///< Registration order; a collider enabled again is a new entry.
+    Pair* recent = nullptr;    ///< The last pair found with this entry as its first side, while it lasts.
+    BodyEntry* body = nullptr; ///< The body it belongs to (solids) or rides on (triggers).
+    Collider* collider = nullptr;
+    size_t index = 0;    ///< In BulletPhysicsWorld::m_Colliders.
+    bool woken = false;  ///< A static object awake for one step after it was placed.
+    ColliderShape built; ///< The scaled shape `shape` was made from.
+    btTransform local;   ///< Solid of a body: placement in the body's Transform frame.
+    std::unique_ptr<btCollisionShape> shape;
 };
 
 /// One simulated Rigidbody and the backend handle its component holds.
@@ -86,19 +95,31 @@ struct BodyEntry : Owner, PhysicsBody
     /// The simulation has just written the Transform: that is no move to follow.
     void NoteShown();
 
-    BulletPhysicsWorld* world;
-    Rigidbody* rigidbody;
-    size_t index = 0; ///< In BulletPhysicsWorld::m_Bodies.
+    // What every step reads comes first, to share few cache lines.
+    Transform* transform; ///< The Rigidbody's: read and written every step.
+    uint64_t version = 0; ///< Transform world version last written or followed.
     std::unique_ptr<btRigidBody> body;
+    ColliderEntry* plain = nullptr;     ///< The only solid, simulated as its own shape.
+    std::vector<ColliderEntry*> solids; ///< Compound child i is solids[i].
+    bool built = false;                 ///< Has been simulated with its current kind (dynamic or kinematic).
+    bool still = true;                  ///< `previous` and `current` are the same.
+    bool shownStale = false;            ///< The Transform shows a pose other than `current`.
+    GameObject* gameObject;             ///< The Rigidbody's.
+    Rigidbody* rigidbody;
+    BulletPhysicsWorld* world;
+    size_t index = 0;                          ///< In BulletPhysicsWorld::m_Bodies.
     std::unique_ptr<btCompoundShape> compound; ///< Only with two solids or more.
-    std::vector<ColliderEntry*> solids;        ///< Compound child i is solids[i].
     std::vector<ColliderEntry*> triggers;
     btTransform principal = btTransform::getIdentity(); ///< Centre-of-mass frame in the Transform frame.
-    uint64_t version = 0;                               ///< Transform world version last written or followed.
-    bool built = false;      ///< Has been simulated with its current kind (dynamic or kinematic).
-    btTransform previous;    ///< Transform frame at the step before last (interpolation).
-    btTransform current;     ///< Transform frame at the last step.
-    bool shownStale = false; ///< The Transform shows a pose other than `current`.
+    btTransform previous; ///< Transform frame at the step before last (interpolation).
+    btTransform current;  ///< Transform frame at the last step.
+
+    /// Both frames at `frame`: the body has not moved between them.
+    void Rest(const btTransform& frame)
+    {
+        previous = current = frame;
+        still = true;
+    }
 };
 
 /// Overlapping collider pairs that involve a trigger, keyed by the two entries' serials.
@@ -151,6 +172,13 @@ struct TriggerMessage
     /// An exit of a pair that ended while its enter was being sent goes only to those who heard it.
     bool onlyHeard = false;
     Heard heard;
+};
+
+/// A stay to send: the pair, found again by its key if some pair ended since it was noted.
+struct Stay
+{
+    PairKey key;
+    Pair* pair;
 };
 
 } // namespace bullet
@@ -226,7 +254,10 @@ private:
     bullet::TriggerMessage MessageFor(bullet::TriggerEvent event, const bullet::PairKey& key,
                                       const bullet::Pair& pair) const;
     void Send(const bullet::TriggerMessage& message);
+    void SendStays();
     bullet::Pair* FindPair(const bullet::PairKey& key);
+    using PairMap = std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash>;
+    PairMap::iterator ErasePair(PairMap::iterator it);
 
     // Queries (BulletQueries.cpp).
     float RayLength(const btVector3& origin, const btVector3& direction, float maxDistance) const;
@@ -239,7 +270,7 @@ private:
     bullet::PairAlgorithms m_PairAlgorithms;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_Dynamics;
+    std::unique_ptr<bullet::DynamicsWorld> m_Dynamics;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;
     btEmptyShape m_EmptyShape;
 
@@ -249,12 +280,12 @@ private:
     std::unordered_map<const Collider*, bullet::ColliderEntry*> m_ColliderOf;
     uint64_t m_NextSerial = 0;
 
-    std::unordered_map<bullet::PairKey, bullet::Pair, bullet::PairKeyHash> m_Pairs;
+    PairMap m_Pairs;
     uint64_t m_Step = 0;
     uint64_t m_NextPairSerial = 0;
     uint64_t m_PairsEnded = 0; ///< Pairs ended while messages go out (a handler took a collider out).
     std::vector<bullet::TriggerMessage> m_Enters;
-    std::vector<bullet::TriggerMessage> m_Stays;
+    std::vector<bullet::Stay> m_Stays;
     std::vector<bullet::TriggerMessage> m_Exits;
 
     double m_SinceStep = 0.0; ///< Game time past the last fixed step, as the clock counts it.

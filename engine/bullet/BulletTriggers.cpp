@@ -71,10 +71,9 @@ void Deliver(TriggerEvent event, GameObject& object, Collider& other, const Last
 
 Ref<GameObject> CarrierOf(const ColliderEntry& entry)
 {
-    if (entry.body == nullptr)
+    if (entry.body == nullptr || entry.body->gameObject == entry.gameObject)
         return {};
-    GameObject& carrier = entry.body->rigidbody->GetGameObject();
-    return &carrier != &entry.collider->GetGameObject() ? Ref<GameObject>(&carrier) : Ref<GameObject>();
+    return Ref<GameObject>(entry.body->gameObject);
 }
 
 bool BySerial(const TriggerMessage& a, const TriggerMessage& b)
@@ -113,7 +112,7 @@ void BulletPhysicsWorld::UpdateTriggers()
     ++m_Step;
     // Kept from step to step so that their storage is reused; nothing below runs this again.
     std::vector<TriggerMessage>& enters = m_Enters;
-    std::vector<TriggerMessage>& stays = m_Stays;
+    std::vector<bullet::Stay>& stays = m_Stays;
     std::vector<TriggerMessage>& exits = m_Exits;
     enters.clear();
     stays.clear();
@@ -146,8 +145,15 @@ void BulletPhysicsWorld::UpdateTriggers()
             if (b->serial < a->serial)
                 std::swap(a, b);
             const PairKey key{a->serial, b->serial};
-            auto [it, found] = m_Pairs.try_emplace(key);
-            Pair& pair = it->second;
+            // A pair found again mostly is the one its first side was last found in.
+            bool found = false;
+            if (a->recent == nullptr || a->recent->b != b)
+            {
+                auto emplaced = m_Pairs.try_emplace(key);
+                a->recent = &emplaced.first->second;
+                found = emplaced.second;
+            }
+            Pair& pair = *a->recent;
             if (found)
             {
                 pair.a = a;
@@ -159,11 +165,13 @@ void BulletPhysicsWorld::UpdateTriggers()
             else if (pair.step != m_Step)
             {
                 pair.step = m_Step;
-                stays.push_back(MessageFor(TriggerEvent::Stay, key, pair));
+                stays.push_back({key, &pair});
             }
         }
     }
-    for (auto it = m_Pairs.begin(); it != m_Pairs.end();)
+    // Every pair found in this step sends an enter or a stay: when they are all of them, none ended.
+    const bool someEnded = enters.size() + stays.size() < m_Pairs.size();
+    for (auto it = m_Pairs.begin(); someEnded && it != m_Pairs.end();)
     {
         if (it->second.step == m_Step)
         {
@@ -172,7 +180,7 @@ void BulletPhysicsWorld::UpdateTriggers()
         }
         if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
-        it = m_Pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(exits.begin(), exits.end(), BySerial);
 
@@ -181,8 +189,7 @@ void BulletPhysicsWorld::UpdateTriggers()
         Send(message);
     for (const TriggerMessage& message : enters)
         Send(message);
-    for (const TriggerMessage& message : stays)
-        Send(message);
+    SendStays();
     // Let go of the colliders and objects the messages held.
     enters.clear();
     stays.clear();
@@ -201,7 +208,7 @@ std::vector<TriggerMessage> BulletPhysicsWorld::LeavePairsOf(const ColliderEntry
         }
         if (OwesExit(it->second))
             exits.push_back(MessageFor(TriggerEvent::Exit, it->first, it->second));
-        it = m_Pairs.erase(it);
+        it = ErasePair(it);
         ++m_PairsEnded;
     }
     std::sort(exits.begin(), exits.end(), BySerial);
@@ -269,6 +276,53 @@ void BulletPhysicsWorld::Send(const TriggerMessage& message)
         pair->entering = nullptr;
         pair->entered = true;
     }
+}
+
+// A stay needs no message of its own: its pair holds both colliders while it lasts, and the objects
+// it goes to are those of the colliders and bodies as they are when it is sent.
+void BulletPhysicsWorld::SendStays()
+{
+    const uint64_t noted = m_PairsEnded;
+    // Index, not iterator: a handler may end pairs, never add stays.
+    for (size_t i = 0; i < m_Stays.size(); ++i)
+    {
+        const bullet::Stay& stay = m_Stays[i];
+        Pair* pair = m_PairsEnded == noted ? stay.pair : FindPair(stay.key);
+        if (pair == nullptr)
+            continue;
+        uint64_t ended = m_PairsEnded;
+        auto lasts = [&]
+        {
+            if (ended != m_PairsEnded)
+            {
+                pair = FindPair(stay.key);
+                ended = m_PairsEnded;
+            }
+            return pair != nullptr;
+        };
+        auto none = [](Behaviour&) {};
+        // Each side's entry lives while the pair does: read them before a handler can end it.
+        Collider& a = *pair->a->collider;
+        Collider& b = *pair->b->collider;
+        GameObject& objectB = *pair->b->gameObject;
+        const Ref<GameObject> carrierA = CarrierOf(*pair->a);
+        const Ref<GameObject> carrierB = CarrierOf(*pair->b);
+        Deliver(TriggerEvent::Stay, *pair->a->gameObject, b, lasts, none);
+        if (GameObject* carrier = carrierA.Get())
+            Deliver(TriggerEvent::Stay, *carrier, b, lasts, none);
+        Deliver(TriggerEvent::Stay, objectB, a, lasts, none);
+        if (GameObject* carrier = carrierB.Get())
+            Deliver(TriggerEvent::Stay, *carrier, a, lasts, none);
+    }
+}
+
+BulletPhysicsWorld::PairMap::iterator BulletPhysicsWorld::ErasePair(PairMap::iterator it)
+{
+    Pair& pair = it->second;
+    for (ColliderEntry* side : {pair.a, pair.b})
+        if (side->recent == &pair)
+            side->recent = nullptr;
+    return m_Pairs.erase(it);
 }
 
 Pair* BulletPhysicsWorld::FindPair(const PairKey& key)

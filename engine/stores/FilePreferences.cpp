@@ -16,12 +16,6 @@ using nlohmann::json;
 
 constexpr std::string_view Format = "timberloop-preferences";
 
-void SetWhy(std::string* why, std::string text)
-{
-    if (why != nullptr)
-        *why = std::move(text);
-}
-
 std::optional<float> ParseFloatBits(const std::string& text)
 {
     if (text.size() != 8)

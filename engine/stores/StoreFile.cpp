@@ -1,6 +1,7 @@
 #include "engine/stores/StoreFile.h"
 
 #include "engine/stores/Crc32.h"
+#include "engine/stores/StoreJson.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -25,12 +26,6 @@ std::string Header(std::string_view format)
 bool IsLowerHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-void SetWhy(std::string* why, std::string_view text)
-{
-    if (why != nullptr)
-        *why = text;
 }
 
 struct Candidate

@@ -7,6 +7,13 @@
 namespace tl
 {
 
+/// Tells a reader's caller why a file was refused, when it asked (`why` may be null).
+inline void SetWhy(std::string* why, std::string_view text)
+{
+    if (why != nullptr)
+        *why = text;
+}
+
 /// `text` as JSON, or a discarded value (with `why`) when it is not JSON or nests more than `maxDepth`
 /// containers deep (by default as deep as the scene reader allows): the JSON library copies and writes
 /// values recursively, so a deeper file would overflow the stack on every start instead of counting as

@@ -8,7 +8,11 @@ namespace tg
 
 TL_REGISTER(IMapBlock)
 {
-    type.Base<tl::Behaviour>();
+    type.Enum<IMapBlock::MapState>("MapState",
+                                   {{"HIDDEN", IMapBlock::MapState::HIDDEN},
+                                    {"AVAILABLE_TO_UNLOCK", IMapBlock::MapState::AVAILABLE_TO_UNLOCK},
+                                    {"UNLOCKED", IMapBlock::MapState::UNLOCKED}});
+    type.Base<tl::Behaviour>().Field("m_CurrentMapState", &IMapBlock::m_CurrentMapState);
 }
 
 } // namespace tg

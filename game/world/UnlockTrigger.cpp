@@ -18,6 +18,22 @@ void UnlockTrigger::EndInteraction()
         m_MapBlock->EndInteraction();
 }
 
+void UnlockTrigger::OnCreate()
+{
+    // Before any component starts: the map manager restores blocks before its first frame.
+    if (!m_MapBlock)
+        return;
+    Listen(m_MapBlock->OnMapUnlocked, &UnlockTrigger::Hide);
+    Listen(m_MapBlock->OnMapAvailable, &UnlockTrigger::Hide);
+}
+
+void UnlockTrigger::Hide(IMapBlock&)
+{
+    if (m_UnlockMarker)
+        m_UnlockMarker->SetActive(false);
+    GetGameObject().SetActive(false);
+}
+
 TL_REGISTER(UnlockTrigger)
 {
     type.Base<tl::Behaviour>()

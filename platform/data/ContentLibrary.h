@@ -105,6 +105,9 @@ private:
     const std::filesystem::path& RootOf(const std::string& file) const;
     const TemplateEntry* FindTemplate(std::string_view name) const;
 
+    /// Where each value of a unique field was first written in a scene file, by field and value.
+    std::map<std::pair<const FieldInfo*, std::string>, DataPath> m_UniqueValues;
+
     World& m_World;
     std::filesystem::path m_Root;
     std::vector<std::filesystem::path> m_Fallbacks;

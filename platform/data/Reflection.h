@@ -101,6 +101,9 @@ struct FieldInfo
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(void* owner)> address;
+    /// A string whose value no two components of the content may share (an id that keys saved
+    /// state); checked across the scene files a content library loads.
+    bool unique = false;
 };
 
 /// An operation callable by name (delayed calls, animation events, button bindings).
@@ -343,6 +346,13 @@ public:
         m_Info.fields.push_back({std::move(name), &FieldTypeOf<M>(), [member](void* owner) -> void* {
                                      return &(static_cast<T*>(static_cast<Component*>(owner))->*member);
                                  }});
+        return *this;
+    }
+    /// Marks the field just added (a string) as unique across the scene files: two components
+    /// that share its value fail the load, naming both objects.
+    TypeBuilder& Unique()
+    {
+        m_Info.fields.back().unique = true;
         return *this;
     }
     /// Adds a load-time rule on `field`: `check` says what is wrong with a loaded T, or returns

@@ -237,6 +237,33 @@ public:
                 CheckRules(*component, read.at);
     }
 
+    /// Records the values of unique fields (FieldInfo::unique) in `seen`; a value already written
+    /// at another place of the content is an error naming both places. The same file loaded again
+    /// writes its values at the same places, which is no duplicate.
+    void CheckUniqueFields(std::map<std::pair<const FieldInfo*, std::string>, DataPath>& seen)
+    {
+        for (Pending& pending : m_Pending)
+        {
+            Component* component = pending.component.Get();
+            if (component == nullptr)
+                continue;
+            for (const FieldInfo* field : component->Type().AllFields())
+            {
+                if (!field->unique || field->type->kind != FieldKind::String)
+                    continue;
+                const auto& value =
+                    *static_cast<const std::string*>(field->address(static_cast<void*>(component)));
+                DataPath at = pending.at.Child(field->name);
+                at.field = component->Type().name + "." + field->name;
+                auto [it, inserted] = seen.emplace(std::pair{field, value}, at);
+                const DataPath& first = it->second;
+                if (!inserted && (first.file != at.file || first.pointer != at.pointer))
+                    Fail(at, field->name + " \"" + value + "\" is also the " + field->name + " of object " +
+                                 first.object + " (" + first.file + "#" + first.pointer + ")");
+            }
+        }
+    }
+
     void DestroyCreated()
     {
         for (Ref<GameObject>& root : m_Roots)
@@ -596,6 +623,7 @@ SceneLoadResult ContentLibrary::LoadSceneText(std::string_view text, std::string
     for (size_t i = 0; i < objects->Elements().size(); ++i)
         loader.ReadObject(objects->Elements()[i], at.Child("objects").Child(i), nullptr, "GameObject");
     loader.ReadPendingFields();
+    loader.CheckUniqueFields(m_UniqueValues);
     if (result.errors.empty())
         result.roots = loader.Roots();
     else

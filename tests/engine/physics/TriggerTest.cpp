@@ -560,5 +560,116 @@ TEST(Trigger, HandlerThatTakesTheOtherOutEndsThePairAtOnce)
     }
 }
 
+// A log hovering (no gravity) at `position` that has fallen asleep there, listening to its messages.
+Rigidbody& SleepingLog(PhysicsScene& s, std::string name, const Vector3& position)
+{
+    GameObject& log = s.Box(std::move(name), position, {0.3f, 0.3f, 1.2f});
+    log.AddComponent<TriggerLog>();
+    auto& body = log.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    return body;
+}
+
+TEST(Trigger, ZoneMovedByCodeMeetsASleepingLogAtItsNewPlaceInTheNextStep)
+{
+    PhysicsScene s(0.02f);
+    Rigidbody& body = SleepingLog(s, "log", {0.0f, 1.0f, 0.0f});
+    GameObject& zone = s.Zone("zone", {10.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+    s.w.RunFor(3.0);
+    ASSERT_TRUE(body.IsSleeping());
+    ASSERT_TRUE(zoneLog.heard.empty());
+
+    zone.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    s.w.Step();
+    EXPECT_EQ(zoneLog.heard, (Strings{"enter:log"}));
+    s.w.RunFrames(5);
+    EXPECT_EQ(zoneLog.Count("stay"), 5) << "asleep on both sides, the pair still stays";
+    EXPECT_TRUE(body.IsSleeping()) << "a static zone moved into a sleeping body does not wake it";
+
+    zone.GetTransform().SetPosition({-10.0f, 1.0f, 0.0f});
+    s.w.Step();
+    EXPECT_EQ(zoneLog.Changes(), (Strings{"enter:log", "exit:log"}));
+    s.w.RunFrames(5);
+    EXPECT_EQ(zoneLog.Count("stay"), 5);
+}
+
+TEST(Trigger, SleepingLogWokenByAnImpulseMovesOnAndReports)
+{
+    PhysicsScene s(0.02f);
+    GameObject& first = s.Zone("first", {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    GameObject& second = s.Zone("second", {3.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    auto& firstLog = first.AddComponent<TriggerLog>();
+    auto& secondLog = second.AddComponent<TriggerLog>();
+    Rigidbody& body = SleepingLog(s, "log", {0.0f, 1.0f, 0.0f});
+    Transform& log = body.GetTransform();
+    s.w.RunFor(3.0);
+    ASSERT_TRUE(body.IsSleeping());
+    const int stays = firstLog.Count("stay");
+    ASSERT_GT(stays, 100);
+
+    body.AddForce({3.0f, 0.0f, 0.0f}, ForceMode::VelocityChange);
+    s.w.Step();
+    EXPECT_NEAR(log.GetPosition().x, 0.06f, 1e-3f) << "moved by a full step at 3 m/s";
+    s.w.RunFrames(49);
+    EXPECT_NEAR(log.GetPosition().x, 3.0f, 1e-2f);
+    EXPECT_NEAR(log.GetPosition().y, 1.0f, 1e-4f);
+    EXPECT_EQ(firstLog.Changes(), (Strings{"enter:log", "exit:log"}));
+    EXPECT_EQ(secondLog.Changes(), (Strings{"enter:log"}));
+    EXPECT_EQ(body.GetTransform().GetGameObject().GetComponent<TriggerLog>()->Changes(),
+              (Strings{"enter:first", "exit:first", "enter:second"}));
+    EXPECT_GT(secondLog.Count("stay"), 0);
+}
+
+// A zone whose stay handler takes every log out: the stays of that step not yet sent are dropped,
+// every pair ends with its exit on both sides.
+class Sweeper : public Behaviour
+{
+public:
+    void OnTriggerStay(Collider&) override
+    {
+        ++stays;
+        if (!armed)
+            return;
+        armed = false;
+        for (Collider* log : logs)
+            log->SetEnabled(false);
+    }
+    std::vector<Collider*> logs;
+    bool armed = false;
+    int stays = 0;
+};
+
+TEST(Trigger, StayHandlerThatTakesTheOthersOutEndsTheirPairsAtOnce)
+{
+    PhysicsScene s(0.02f);
+    GameObject& zone = s.Zone("zone", {0.0f, 1.0f, 0.0f}, {4.0f, 2.0f, 4.0f});
+    auto& sweeper = zone.AddComponent<Sweeper>();
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+    std::vector<TriggerLog*> logLogs;
+    for (int i = 0; i < 3; ++i)
+    {
+        Rigidbody& body = SleepingLog(s, "log" + std::to_string(i), {i - 1.0f, 1.0f, 0.0f});
+        sweeper.logs.push_back(body.GetGameObject().GetComponent<Collider>());
+        logLogs.push_back(body.GetGameObject().GetComponent<TriggerLog>());
+    }
+    s.w.RunFrames(10);
+    ASSERT_EQ(sweeper.stays, 27);
+    const int zoneStays = zoneLog.Count("stay");
+
+    sweeper.armed = true;
+    s.w.Step();
+    EXPECT_EQ(sweeper.stays, 28) << "only the first stay of the step went out";
+    EXPECT_EQ(zoneLog.Count("stay"), zoneStays) << "after the sweeper, the pair had ended";
+    EXPECT_EQ(zoneLog.Count("exit"), 3);
+    for (TriggerLog* logLog : logLogs)
+    {
+        EXPECT_EQ(logLog->Count("stay"), 9);
+        EXPECT_EQ(logLog->Changes(), (Strings{"enter:zone", "exit:zone"}));
+    }
+    s.w.RunFrames(5);
+    EXPECT_EQ(sweeper.stays, 28);
+}
+
 } // namespace
 } // namespace tl::test

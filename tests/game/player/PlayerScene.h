@@ -10,6 +10,7 @@
 #include "platform/services/GameServices.h"
 #include "tests/support/TestWorld.h"
 
+#include <string>
 #include <string_view>
 
 namespace tl
@@ -38,6 +39,10 @@ class RecordingMapBlock : public IMapBlock
 public:
     void StartInteraction() override { ++starts; }
     void EndInteraction() override { ++ends; }
+    bool IsAvailableToUnlock() const override { return true; }
+    bool DoesUnlockingAffectNavigation() const override { return false; }
+    std::string UniqueId() const override { return "RecordingMapBlock"; }
+    void Unlock() override {}
     int starts = 0;
     int ends = 0;
 };

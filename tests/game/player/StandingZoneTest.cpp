@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/Preferences.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/Repeat.h"
 
 #include <string>
 #include <vector>
@@ -98,12 +99,7 @@ protected:
     PayZone* zone = nullptr;
 };
 
-std::vector<int> Repeat(int value, int times, std::vector<int> then = {})
-{
-    std::vector<int> out(static_cast<size_t>(times), value);
-    out.insert(out.end(), then.begin(), then.end());
-    return out;
-}
+using tl::test::Repeat;
 
 TEST_F(StandingZoneTest, StepsAreCappedByTheBalanceAndByWhatIsOwed)
 {
