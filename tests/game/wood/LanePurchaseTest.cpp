@@ -1,3 +1,4 @@
+#include "engine/haptics/DesktopHaptics.h"
 #include "game/core/Currencies.h"
 #include "game/core/CurrencyManager.h"
 #include "game/wood/MountainUpgradeButton.h"
@@ -131,6 +132,7 @@ TEST_F(LanePurchaseTest, PaidOnTheGroundTheLaneIsBoughtAndAnnounced)
     EXPECT_EQ(GroundPrice(), "$100");
     EXPECT_EQ(fromGround, 1);
     EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(dynamic_cast<DesktopHaptics&>(*Services().haptics).Count(HapticType::LightImpact), 1);
     EXPECT_FALSE(ground->GetGameObject().ActiveSelf());
     EXPECT_FALSE(holder->ActiveSelf());
 

@@ -1,5 +1,6 @@
 #include "game/wood/LinkedUpgradeZone.h"
 
+#include "engine/haptics/DesktopHaptics.h"
 #include "game/core/Currencies.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
@@ -111,6 +112,7 @@ TEST_F(LinkedUpgradeZoneTest, StandingPaysForOneLevelOnlyAndAnnouncesIt)
     EXPECT_EQ(Coins(), 900);
     EXPECT_EQ(zone.GetLevelOfUpgrade(), 2);
     EXPECT_EQ(upgraded, 1);
+    EXPECT_EQ(dynamic_cast<DesktopHaptics&>(*Services().haptics).Count(HapticType::LightImpact), 1);
     EXPECT_EQ(price->GetText(), "110");
     EXPECT_EQ(levelText->GetText(), "Lvl \n2");
     EXPECT_FALSE(Prefs().HasKey(kRestKey));
