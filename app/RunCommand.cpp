@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/DescribePlayer.h"
+#include "app/DescribeWallet.h"
 #include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -41,8 +42,14 @@ int RunCommand(const RunOptions& options)
     const int frames = options.frames > 0
                            ? options.frames
                            : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
+    // The wallet as the level first had it: what the run earned is counted from there.
+    std::optional<int> startCoins;
     for (int i = 0; i < frames && !world.QuitRequested(); ++i)
+    {
         world.Tick(options.frameDt);
+        if (!startCoins)
+            startCoins = WalletCoins();
+    }
 
     if (recorder)
     {
@@ -58,6 +65,8 @@ int RunCommand(const RunOptions& options)
                 world.ObjectCount(), static_cast<unsigned long long>(options.common.seed),
                 data.string().c_str());
     std::printf("timberloop run: %s\n", DescribePlayer().c_str());
+    if (const std::optional<int> coins = WalletCoins(); coins && startCoins)
+        std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
     return 0;
 }
 

@@ -63,8 +63,9 @@ public:
             if (h.id == id && !h.removed)
             {
                 Drop(h);
-                return;
+                break;
             }
+        Settle();
     }
 
     /// Removes the handler most recently added for `owner->method`.
@@ -78,8 +79,9 @@ public:
             if (!it->removed && it->owner == owner && it->method == key)
             {
                 Drop(*it);
-                return;
+                break;
             }
+        Settle();
     }
 
     /// Removes every handler of `owner`.
@@ -88,6 +90,7 @@ public:
         for (Handler& h : m_Handlers)
             if (!h.removed && h.owner == owner)
                 Drop(h);
+        Settle();
     }
 
     void Clear()
@@ -95,6 +98,7 @@ public:
         for (Handler& h : m_Handlers)
             if (!h.removed)
                 Drop(h);
+        Settle();
     }
 
     /// Calls every handler present when the raise began, in the order they were added.
@@ -164,19 +168,25 @@ private:
             for (Handler& h : m_Handlers)
                 if (!h.removed && h.life != nullptr && h.life->object == nullptr)
                     Drop(h);
+        Settle();
         Id id = ++m_NextId;
         m_Handlers.push_back({id, owner, std::move(fn), key, LifeBlock::Acquire(life), false});
         return id;
     }
 
+    /// Marks `h` removed; the list is compacted by Settle, never under a loop over it.
     void Drop(Handler& h)
     {
-        // The handler may be the one running: mark it, free it when no raise is under way.
         h.removed = true;
         LifeBlock::Release(h.life);
         h.life = nullptr;
         ++m_Dropped;
-        if (m_Raising == 0)
+    }
+
+    /// Frees the dropped handlers unless a raise is under way (the handler may be the one running).
+    void Settle()
+    {
+        if (m_Raising == 0 && m_Dropped > 0)
             Compact();
     }
 

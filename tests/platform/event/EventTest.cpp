@@ -92,5 +92,42 @@ TEST(Event, DestroyedOwnerIsNeverCalled)
     EXPECT_EQ(Subscriber::s_Ping.Count(), 0u);
 }
 
+// Dropping a handler used to compact the list under the loop that was walking it: a second dead or
+// removed handler in the same walk was read from freed memory (ASan) and the list corrupted.
+TEST(Event, SeveralHandlersLeaveInOneWalk)
+{
+    TestWorld w;
+    Event<> event;
+    std::vector<Subscriber*> gone;
+    for (int i = 0; i < 4; ++i)
+    {
+        Subscriber& s = w.Add<Subscriber>();
+        event.Add(&s, &Subscriber::OnPing);
+        gone.push_back(&s);
+    }
+    std::vector<std::string> calls;
+    int kept = 0;
+    int added = 0;
+    event.Add(&kept, [&] { calls.push_back("kept"); });
+    for (Subscriber* s : gone)
+        Destroy(s->GetGameObject());
+    w.Step();
+    event.Add(&added, [&] { calls.push_back("added"); }); // drops the four dead owners' handlers
+    EXPECT_EQ(event.Count(), 2u);
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "added"}));
+
+    int twice = 0;
+    event.Add(&twice, [&] { calls.push_back("twice"); });
+    event.Add(&twice, [&] { calls.push_back("twice"); });
+    event.RemoveAll(&twice);
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "added", "kept", "added"}));
+    event.Clear();
+    event.Raise();
+    EXPECT_EQ(event.Count(), 0u);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
 } // namespace
 } // namespace tl::test
