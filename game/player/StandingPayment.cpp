@@ -17,7 +17,13 @@ StandingPayment::StandingPayment(std::string remainingKey, int stepCount, float 
 
 int StandingPayment::Load(const tl::Preferences& preferences, int fullPrice)
 {
-    SetRemaining(preferences.HasKey(m_Key) ? preferences.GetInt(m_Key, fullPrice) : fullPrice);
+    if (!preferences.HasKey(m_Key) || fullPrice <= 0)
+    {
+        SetRemaining(fullPrice);
+        return m_Remaining;
+    }
+    // A damaged or stale rest never asks more than the price, nor reads as paid without a coin.
+    SetRemaining(std::clamp(preferences.GetInt(m_Key, fullPrice), 1, fullPrice));
     return m_Remaining;
 }
 

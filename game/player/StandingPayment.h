@@ -22,8 +22,7 @@ class CurrencyManager;
 /// before the coins leave the wallet, so a kill at any moment loses no coins.
 ///
 /// The zone owns what a completed payment buys: on Completed it records the purchase, then calls
-/// Forget, which deletes the key. A rest of 0 found at start (a kill between the last step and the
-/// purchase being recorded) reads as paid up: the zone completes the purchase then.
+/// Forget, which deletes the key; both reach the disk with the same frame.
 class StandingPayment
 {
 public:
@@ -40,13 +39,18 @@ public:
     /// is split into (0 counts as 1); `startDelay`: seconds of standing before the first step.
     StandingPayment(std::string remainingKey, int stepCount = 20, float startDelay = 0.3f);
 
-    /// The price to pay: the stored rest when the key exists, else `fullPrice`.
+    /// The price to pay: the stored rest when the key exists, clamped to 1..`fullPrice`, else
+    /// `fullPrice`.
     int Load(const tl::Preferences& preferences, int fullPrice);
     /// What is still owed.
     int Remaining() const { return m_Remaining; }
     /// Sets what is owed (a new price after a purchase); nothing is stored.
     void SetRemaining(int price) { m_Remaining = price < 0 ? 0 : price; }
     bool IsPaying() const { return m_Timer.IsRunning(); }
+    /// The budget left: the balance at stepping in, less what has been paid since.
+    int Available() const { return m_Available; }
+    /// Coins a step takes, fixed when the player stepped in.
+    int StepSize() const { return m_StepSize; }
     const std::string& Key() const { return m_Key; }
 
     /// The player stepped in with `balance` coins: starts paying, false (nothing started) when the

@@ -206,9 +206,9 @@ void ChopMachineController::RotateMachineTo(float zDegrees)
 void ChopMachineController::MoveMachineLocalTo(int axis, float value)
 {
     tl::TweenHandle& move = m_TrackMoves[axis];
-    if (move.IsActive() ? m_TrackMoveGoals[axis] == value
-                        : std::abs(m_MachineTransform->GetLocalPosition()[axis] - value) <=
-                              kPositionTolerance)
+    if (move.IsActive()
+            ? m_TrackMoveGoals[axis] == value
+            : std::abs(m_MachineTransform->GetLocalPosition()[axis] - value) <= kPositionTolerance)
         return;
     move.Kill();
     move = axis == 0 ? tl::Tweens::LocalMoveX(*m_MachineTransform, value, kTrackMoveSeconds)
