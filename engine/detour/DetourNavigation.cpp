@@ -274,7 +274,19 @@ void DetourNavigation::MakeCrowd(Surface& surface, int capacity, float radius)
     surface.crowdCapacity = capacity;
     surface.crowdRadius = std::max(radius, 0.1f);
     if (surface.crowd && !surface.crowd->init(capacity, surface.crowdRadius, surface.mesh.get()))
+    {
         surface.crowd.reset();
+        return;
+    }
+    // The crowd's own avoidance pattern refines its best velocity 5 times over 7 directions on 2
+    // rings (76 candidates, each tested against every neighbour and wall near). 3 refinements (46
+    // candidates) keep agents walking side by side at full speed, at 60% of the cost; fewer slow
+    // such a group down.
+    dtObstacleAvoidanceParams avoidance = *surface.crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    surface.crowd->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 // Agents.
