@@ -5,6 +5,7 @@
 #include "game/core/GameSDK.h"
 #include "game/onboarding/PurchaseWatch.h"
 #include "game/wood/ChopMachineController.h"
+#include "game/wood/MountainUpgradeGroundButton.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
 #include "platform/services/GameServices.h"
@@ -18,6 +19,7 @@ void PurchaseTutorial::OnStart()
 {
     if (GameSDK::Instance)
         m_CurrencyManager = GameSDK::Instance->CurrencyManager();
+    Listen(MountainUpgradeGroundButton::PurchasedRowFromGroundEvent, &PurchaseTutorial::_PurchasedFirstLane);
     if (Prefs().GetInt(kPurchaseTutKey, 0) != 0)
     {
         ShowFirstPurchaseObjects();

@@ -6,6 +6,7 @@
 #include "game/onboarding/PurchaseTutorialsNew.h"
 #include "game/upgrades/GetUpgrades.h"
 #include "game/upgrades/UpgradePanelManager.h"
+#include "game/wood/MountainUpgradeGroundButton.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "tests/game/onboarding/OnboardingScene.h"
 
@@ -115,7 +116,7 @@ TEST_F(PurchaseTest, TheFirstLaneStoresBothKeysAndShowsThePortalCameraASecondLat
 {
     SaveState({3, false});
     OpenFirstPurchase();
-    FirstPurchase()->_PurchasedFirstLane();
+    MountainUpgradeGroundButton::PurchasedRowFromGroundEvent.Raise(); // a lane bought from the ground
     EXPECT_FALSE(FirstPurchase()->m_CheckForMoney);
     World().RunFor(0.9);
     EXPECT_EQ(OnDisk().preferences->GetInt(PurchaseTutorial::kPurchaseTutKey, 0), 1);
