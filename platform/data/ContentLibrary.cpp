@@ -194,7 +194,7 @@ GameObject* ContentLibrary::GetTemplate(std::string_view name, DataErrors& error
 {
     if (!IsContentName(name))
     {
-        why = "\"" + std::string(name) + "\" is not a template name";
+        why = std::string(1, '"').append(name).append("\" is not a template name");
         return nullptr;
     }
     auto it = m_Templates.find(name);
@@ -235,7 +235,7 @@ std::shared_ptr<const void> ContentLibrary::GetAsset(std::string_view name, cons
 {
     if (!IsContentName(name))
     {
-        why = "\"" + std::string(name) + "\" is not an asset name";
+        why = std::string(1, '"').append(name).append("\" is not an asset name");
         return nullptr;
     }
     auto it = m_Assets.find(name);

@@ -25,7 +25,7 @@ std::string DataError::ToString() const
     if (!at.pointer.empty())
         text += "#" + at.pointer;
     else if (line > 0)
-        text += ":" + std::to_string(line) + ":" + std::to_string(column);
+        text.append(":").append(std::to_string(line)).append(":").append(std::to_string(column));
     text += ": ";
     if (!at.object.empty())
         text += "object " + at.object + (at.field.empty() ? ": " : ", ");
