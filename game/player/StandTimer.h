@@ -8,7 +8,15 @@ namespace tg
 class StandTimer
 {
 public:
-    explicit StandTimer(float delay = 0.5f) : m_Delay(delay) {}
+    /// Whether a zone acts once the time counted reaches its delay, or only once it is past it
+    /// (map blocks wait strictly longer).
+    enum class Reach
+    {
+        AtDelay,
+        PastDelay,
+    };
+
+    explicit StandTimer(float delay = 0.5f, Reach reach = Reach::AtDelay) : m_Delay(delay), m_Reach(reach) {}
 
     float GetDelay() const { return m_Delay; }
     void SetDelay(float seconds) { m_Delay = seconds; }
@@ -28,17 +36,25 @@ public:
     bool IsRunning() const { return m_Running; }
     float Elapsed() const { return m_Elapsed; }
 
-    /// Adds `dt` while running; true while running once the time counted has reached the delay.
+    /// Adds `dt` while running; true while running once the time counted has reached (or passed,
+    /// as the timer was made) the delay.
     bool Advance(float dt)
     {
         if (!m_Running)
             return false;
         m_Elapsed += dt;
-        return m_Elapsed >= m_Delay;
+        if (m_Reach == Reach::AtDelay)
+            return m_Elapsed >= m_Delay - kSlack;
+        return m_Elapsed > m_Delay + kSlack;
     }
 
 private:
+    /// A sum of frame times this close to the delay is the delay: far below a frame, far above the
+    /// rounding of a few hundred single-precision additions (120 frames of 1/120 s sum to 0.99999).
+    static constexpr float kSlack = 1e-4f;
+
     float m_Delay;
+    Reach m_Reach;
     float m_Elapsed = 0.0f;
     bool m_Running = false;
 };

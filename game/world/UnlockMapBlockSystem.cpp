@@ -38,7 +38,8 @@ void UnlockMapBlockSystem::StartCoinReduction()
         !m_Payment.Begin(m_CurrencyManager->GetCurrencyCount(Currencies::COINS)))
         return;
     m_UnlockDisplay.Swell(tl::Ease::InOutSine);
-    m_InteractionTime = tl::Time::GameTime();
+    m_StartDelay.SetDelay(m_InteractionStartDelay);
+    m_StartDelay.Start();
 }
 
 void UnlockMapBlockSystem::StopCoinReduction()
@@ -53,8 +54,7 @@ void UnlockMapBlockSystem::OnUpdate()
 {
     if (!m_Payment.IsPaying())
         return;
-    // Strictly more than the delay; a sum of frame times within the clock's slack of it is the delay.
-    if (tl::Time::GameTime() - m_InteractionTime <= m_InteractionStartDelay + tl::kTimeSlack)
+    if (!m_StartDelay.Advance(tl::Time::DeltaTime()))
         return;
     switch (m_Payment.Update(tl::Time::DeltaTime(), *m_CurrencyManager, tl::Prefs()))
     {

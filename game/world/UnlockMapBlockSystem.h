@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/player/StandTimer.h"
 #include "game/player/StandingPayment.h"
 #include "game/player/ZoneMarker.h"
 #include "platform/core/Behaviour.h"
@@ -57,7 +58,7 @@ private:
     tl::Ref<CurrencyManager> m_CurrencyManager;
     /// What is owed, the budget and the step: the rest on disk at every step.
     StandingPayment m_Payment{{}};
-    double m_InteractionTime = 0.0; ///< Game time at which the current payment started.
+    StandTimer m_StartDelay{0.5f, StandTimer::Reach::PastDelay}; ///< Counts from the payment's start.
     /// The unlock display and its scale remembered before the first frame.
     ZoneMarker m_UnlockDisplay;
 };

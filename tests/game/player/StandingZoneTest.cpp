@@ -213,6 +213,31 @@ TEST(StandTimer, CountsFrameTimeWhileRunningAndForgetsItWhenStopped)
     EXPECT_FALSE(timer.Advance(0.25f)) << "counted from 0 again";
 }
 
+// Frame times that do not add up exactly to the delay in single precision still reach it on the
+// frame that should; "past" waits one frame more.
+TEST(StandTimer, ReachesOrPassesTheDelayOnTheRightFrameWhateverTheFrameTime)
+{
+    struct Case
+    {
+        float dt;
+        int framesToReach;
+    };
+    for (const Case& c : {Case{1.0f / 30.0f, 15}, Case{1.0f / 60.0f, 30}, Case{1.0f / 120.0f, 60}, Case{0.02f, 25},
+                          Case{0.125f, 4}})
+    {
+        for (const StandTimer::Reach reach : {StandTimer::Reach::AtDelay, StandTimer::Reach::PastDelay})
+        {
+            StandTimer timer(0.5f, reach);
+            timer.Start();
+            int frames = 1;
+            while (!timer.Advance(c.dt) && frames < 1000)
+                ++frames;
+            const int expected = c.framesToReach + (reach == StandTimer::Reach::PastDelay ? 1 : 0);
+            EXPECT_EQ(frames, expected) << "dt " << c.dt << (reach == StandTimer::Reach::PastDelay ? " past" : " at");
+        }
+    }
+}
+
 TEST_F(StandingZoneTest, NothingIsTakenBeforeTheStartDelayHasPassed)
 {
     zone->payment = StandingPayment("PAY_ZONE_REMAINING", 20, 0.25f);
