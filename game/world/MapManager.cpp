@@ -3,6 +3,7 @@
 #include "game/core/AnalyticsEvents.h"
 #include "game/core/DBManager.h"
 #include "game/core/GameSDK.h"
+#include "game/onboarding/PurchaseTutorialsNew.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "game/world/IMapBlock.h"
 #include "platform/core/GameObject.h"
@@ -56,7 +57,7 @@ void MapManager::OnMapUnlocked(IMapBlock& block)
     if (AnalyticsEvents::Instance)
         AnalyticsEvents::Instance->FireAnalyticsEvent_MapBlockUnlock(id);
     if (id == kPlankMachineBlockId && m_PurchaseTutorialsNew)
-        m_PurchaseTutorialsNew->Invoke(kPlankMachineUnlockedOperation, 0.0f);
+        m_PurchaseTutorialsNew->OnPlankMacineUnlocked();
     // Customers and helpers walk the new land at once, not from the next scene start.
     if (block.DoesUnlockingAffectNavigation())
         OverrideNavigationBuild();

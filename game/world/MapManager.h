@@ -18,6 +18,7 @@ namespace tg
 
 class DBManager;
 class IMapBlock;
+class PurchaseTutorialsNew;
 class UpgradeManager;
 
 /// The map blocks of a level scene: restores the blocks bought earlier when the scene starts,
@@ -30,8 +31,6 @@ public:
     static constexpr const char* UNLOCKED_FARMS_COUNT_KEY = "UNLOCKED_FARMS_COUNT_KEY";
     /// The block whose purchase the purchase tutorial waits for.
     static constexpr const char* kPlankMachineBlockId = "ConvertorMachine_Plank";
-    /// The purchase tutorial's operation, called by name.
-    static constexpr const char* kPlankMachineUnlockedOperation = "OnPlankMacineUnlocked";
 
     /// The block state of the design's save record; the state lives in the preferences store.
     struct Payload
@@ -51,8 +50,8 @@ public:
 
     tl::Ref<tl::NavMeshSurface> m_MainNavigationSurface; ///< Where customers and helpers walk.
     std::vector<tl::Ref<IMapBlock>> m_MapBlocks;         ///< Every block of the scene, in order.
-    /// The purchase tutorial, told by name when the plank machine's block is bought.
-    tl::Ref<tl::Behaviour> m_PurchaseTutorialsNew;
+    /// The purchase tutorial, told when the plank machine's block is bought.
+    tl::Ref<PurchaseTutorialsNew> m_PurchaseTutorialsNew;
     tl::Ref<DBManager> m_DBManager; ///< Declared by the design; not used.
     Payload m_CurrentZoneState;     ///< Declared by the design; not used.
 

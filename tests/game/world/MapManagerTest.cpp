@@ -1,3 +1,4 @@
+#include "game/onboarding/PurchaseTutorialsNew.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -79,12 +80,13 @@ TEST_F(MapBlockTest, BuyingABlockPopsItInReadiesItsNeighbourAndRecordsThePurchas
     EXPECT_EQ(OnDisk().preferences->GetInt("FarmMap", 0), 1);
     EXPECT_EQ(OnDisk().preferences->GetInt(MapManager::UNLOCKED_FARMS_COUNT_KEY, 0), 1);
     EXPECT_EQ(AnalyticsNames(), std::vector<std::string>{"Zone_ Farm"});
-    EXPECT_EQ(Tutorial().plankUnlocks, 0);
+    EXPECT_EQ(Prefs().GetInt(PurchaseTutorialsNew::kPlankMachineKey, 0), 0);
 
     SetBalance(500);
     StandAndPay(Plank());
     World().Step();
-    EXPECT_EQ(Tutorial().plankUnlocks, 1) << "the plank machine's block advances the purchase tutorial";
+    EXPECT_EQ(Prefs().GetInt(PurchaseTutorialsNew::kPlankMachineKey, 0), 1)
+        << "the plank machine's block teaches the purchase tutorial's last lesson";
     EXPECT_EQ(Prefs().GetInt(MapManager::UNLOCKED_FARMS_COUNT_KEY, 0), 2);
     EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"Zone_ Farm", "Zone_ ConvertorMachine_Plank"}));
 }

@@ -16,12 +16,6 @@
 namespace tg::test
 {
 
-TL_REGISTER(RecordingPurchaseTutorial)
-{
-    type.Base<tl::Behaviour>().Operation("OnPlankMacineUnlocked",
-                                         &RecordingPurchaseTutorial::OnPlankMacineUnlocked);
-}
-
 namespace
 {
 
@@ -67,7 +61,7 @@ void MapBlockTest::Open(const std::vector<std::string>& blockOrder)
      "components": [{"type": "BoxCollider", "fields": {"m_Size": [20, 1, 20]}}]},
     {"id": "joystick", "name": "Joystick", "components": [{"type": "VirtualJoystick"}]},
     {"id": "player", "template": "Player", "components": [{"type": "MovementHandler", "fields": {"m_Joystick": "@joystick"}}]},
-    {"id": "tutorial", "name": "Tutorial", "components": [{"type": "RecordingPurchaseTutorial"}]},)" +
+    {"id": "tutorial", "name": "Tutorial", "components": [{"type": "PurchaseTutorialsNew"}]},)" +
                               BlockJson("farm", "Farm", "Farm", 15, true, "\"@plank\"") +
                               BlockJson("plank", "Plank Machine", "ConvertorMachine_Plank", 25, false, "") +
                               R"(
@@ -105,11 +99,6 @@ tl::GameObject& MapBlockTest::Object(const char* name)
         if (tl::GameObject* found = FindInactiveToo(root->GetTransform(), name))
             return *found;
     throw std::runtime_error(std::string("no object named ") + name);
-}
-
-RecordingPurchaseTutorial& MapBlockTest::Tutorial()
-{
-    return *Object("Tutorial").GetComponent<RecordingPurchaseTutorial>();
 }
 
 std::string MapBlockTest::PriceLabel(BaseMapBlock& block)

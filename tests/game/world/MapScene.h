@@ -17,14 +17,6 @@ class NavMeshAgent;
 namespace tg::test
 {
 
-/// Stands in for the purchase tutorial: counts the calls of its operation made by name.
-class RecordingPurchaseTutorial : public tl::Behaviour
-{
-public:
-    void OnPlankMacineUnlocked() { ++plankUnlocks; }
-    int plankUnlocks = 0;
-};
-
 /// Level 1 of the test content with a map of two blocks on the real stores of a scratch folder: a
 /// 20 × 20 ground at the origin (z −10..10) with the player at its centre facing +z; the block
 /// "Farm" (land z 10..20, its trigger ready at z 5..10, price 100) connected to the block
@@ -44,7 +36,6 @@ protected:
     BaseMapBlock& Block(const char* name);
     UnlockMapBlockSystem& Payment(BaseMapBlock& block) { return *block.m_UnlockSystem; }
     tl::GameObject& Object(const char* name);
-    RecordingPurchaseTutorial& Tutorial();
     /// The price label of a block's trigger.
     std::string PriceLabel(BaseMapBlock& block);
 
