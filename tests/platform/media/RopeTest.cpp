@@ -1,5 +1,6 @@
 #include "platform/media/Rope.h"
 
+#include "platform/math/Mathf.h"
 #include "platform/media/MediaSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -85,6 +86,40 @@ TEST(RopeTest, TiedEndFollowsItsTransformAndSags)
         lowest = std::min(lowest, p.y);
     EXPECT_LT(lowest, 27.0f);
     EXPECT_GT(lowest, 24.0f);
+}
+
+// Pulled tighter than its rest length, a rope lies along the line between its ends, sagging a
+// little under its weight, and never rises above that line.
+TEST(RopeTest, TautRopeLiesAlongTheLineBetweenItsEndsAndNeverBulgesUp)
+{
+    for (const Vector3 endAt : {Vector3{10, 30, 0}, Vector3{9, 26, 0}, Vector3{-6, 35, 6}})
+    {
+        test::TestWorld w;
+        RopeRig rig = MakeRope(w, 8.0f);
+        GameObject& saw = w.Create("Chainsaw");
+        saw.GetTransform().SetPosition(endAt);
+        rig.rope->SetEnd(&saw.GetTransform());
+        const Vector3 start{0, 30, 0};
+        float above = -1e9f;
+        float below = -1e9f;
+        for (int frame = 0; frame < 240; ++frame)
+        {
+            w.Step();
+            if (frame < 120)
+                continue; // settling
+            for (const Vector3& p : rig.rope->Points())
+            {
+                // Height over the straight line between the ends, at this point's place along it.
+                const Vector3 along = endAt - start;
+                const float t = Mathf::Clamp01(Vector3::Dot(p - start, along) / along.SqrMagnitude());
+                const float over = p.y - (start + along * t).y;
+                above = std::max(above, over);
+                below = std::max(below, -over);
+            }
+        }
+        EXPECT_LE(above, 1e-3f) << "end at " << endAt.x << ", " << endAt.y << ", " << endAt.z;
+        EXPECT_LT(below, 1.0f) << "stretched, it sags little";
+    }
 }
 
 TEST(RopeTest, CursorClampsToItsLimitsAndNeedsARope)
