@@ -61,6 +61,7 @@ std::vector<Economy> Economies(const BalanceOptions& options)
     std::vector<Economy> economies;
     for (const std::string& side : options.compare)
     {
+        const std::string letter(1, static_cast<char>('A' + economies.size()));
         std::error_code ec;
         if (std::filesystem::is_directory(std::filesystem::path(side) / "runs", ec))
             economies.push_back({std::filesystem::path(side).lexically_normal().filename().string(), {}, side});
@@ -69,13 +70,13 @@ std::vector<Economy> Economies(const BalanceOptions& options)
             std::vector<std::string> sets = options.overrides;
             for (std::string& set : SplitOverrideSet(side))
                 sets.push_back(std::move(set));
-            economies.push_back({side.empty() ? "base" : side, std::move(sets), {}});
+            economies.push_back({letter, std::move(sets), {}});
         }
     }
     if (economies.size() == 2 && economies[0].label == economies[1].label)
     {
-        economies[0].label += " (A)";
-        economies[1].label += " (B)";
+        economies[0].label += "-A";
+        economies[1].label += "-B";
     }
     return economies;
 }

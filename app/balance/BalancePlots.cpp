@@ -15,7 +15,7 @@ namespace tl::app
 namespace
 {
 
-constexpr const char* kTerminal = "set terminal pngcairo size 1200,800 font 'DejaVu Sans,11'\n";
+constexpr const char* kTerminal = "reset\nset terminal pngcairo noenhanced size 1200,800 font 'DejaVu Sans,11'\n";
 
 std::string Quoted(const std::filesystem::path& path)
 {
@@ -110,13 +110,11 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
         {
             if (!run.Usable() || run.group != groups[g].group)
                 continue;
-            int index = 0;
             for (const RunTimeline::Level& level : Analyse(run.series, run.name, stallMinutes).completed)
             {
                 // A small spread of each run's points to the side, so that equal times stay visible.
                 const double jitter = (static_cast<double>(run.seed % 7) - 3.0) * 0.015;
                 block += fmt::format("{:.3f} {:.3f}\n", level.level + offset(g) + jitter, level.minutes);
-                ++index;
             }
         }
         points += fmt::format("# {}\n{}\n\n", GroupLabel(groups[g].group), block.empty() ? "nan nan\n" : block);
@@ -131,8 +129,22 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
     const std::filesystem::path mediansFile = folder / "data" / "time-per-level-median.dat";
     script = std::string(kTerminal) + fmt::format("set output {}\n", Quoted(folder / "time-per-level.png")) +
              "set title 'Time per level: each run (dots), median and middle half (bars)'\nset grid\n"
-             "set xlabel 'level'\nset ylabel 'game minutes'\nset xtics 1\nset key top left\nset offsets 0.5,0.5,0,0\n"
+             "set xlabel 'level'\nset ylabel 'game minutes'\nset xtics 1\nset key top left\n"
              "set yrange [0:*]\n";
+    int lastLevel = 1;
+    bool anyTime = false;
+    for (const GroupSummary& group : groups)
+        for (const LevelSummary& level : group.levels)
+        {
+            lastLevel = std::max(lastLevel, level.level);
+            anyTime = anyTime || level.minutes.count > 0;
+        }
+    script += fmt::format("set xrange [0.5:{}.5]\n", lastLevel);
+    if (!anyTime)
+    {
+        script += "set yrange [0:1]\nset label 'no run finished a level' at graph 0.4,0.5\nplot NaN notitle\n";
+        return;
+    }
     script += "plot ";
     for (size_t g = 0; g < groups.size(); ++g)
         script += fmt::format("{} index {} using 1:2 with points pt 7 ps 0.7 lc {} notitle, "
@@ -152,22 +164,37 @@ void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPr
     data.clear();
     std::string plots;
     int index = 0;
+    auto sameAsFirst = [&economies](const PriceCurve& curve)
+    {
+        for (const PriceCurve& first : economies.front().curves)
+            if (first.upgradable == curve.upgradable)
+                return first.prices == curve.prices;
+        return false;
+    };
     for (size_t e = 0; e < economies.size(); ++e)
         for (const PriceCurve& curve : economies[e].curves)
         {
+            // Another economy draws only the curves it changes.
+            if (e > 0 && sameAsFirst(curve))
+                continue;
             data += "# " + economies[e].label + " " + curve.upgradable + "\n";
             for (size_t i = 0; i < curve.prices.size(); ++i)
                 data += fmt::format("{} {}\n", i + 1, std::max<int32_t>(curve.prices[i], 1));
             data += "\n\n";
             const size_t colour = static_cast<size_t>(std::find(names.begin(), names.end(), curve.upgradable) - names.begin());
             const std::string title = economies.size() > 1 ? economies[e].label + " " + curve.upgradable : curve.upgradable;
-            plots += fmt::format("{}{} index {} using 1:2 with linespoints lw 2 pt 7 ps 0.6 lc {} dt {} title '{}'",
-                                 plots.empty() ? "" : ", ", Quoted(folder / "data" / "prices.dat"), index, colour + 1,
-                                 e + 1, title);
+            // Eight colours; the point shape tells apart the curves that share one.
+            constexpr int kShapes[] = {7, 5, 9, 13};
+            plots += fmt::format("{}{} index {} using 1:2 with linespoints lw 2 pt {} ps 0.9 lc {} dt {} title '{}'",
+                                 plots.empty() ? "" : ", ", Quoted(folder / "data" / "prices.dat"), index,
+                                 kShapes[(colour / 8) % 4], colour % 8 + 1, e + 1, title);
             ++index;
         }
+    std::string title = "Price of the next level, by the level held";
+    for (size_t e = 1; e < economies.size(); ++e)
+        title += fmt::format("; dashed: where {} differs from {}", economies[e].label, economies.front().label);
     script = std::string(kTerminal) + fmt::format("set output {}\n", Quoted(folder / "prices.png")) +
-             "set title 'Price of the next level, by the level held'\nset grid\nset logscale y\n"
+             "set title '" + title + "'\nset grid\nset logscale y\n"
              "set xlabel 'level held'\nset ylabel 'coins (log scale)'\nset xtics 1\n"
              "set key outside right top\nset colorsequence classic\n";
     script += plots.empty() ? "set label 'no upgradable sells more than one level' at graph 0.3,0.5\nplot 1 notitle\n"

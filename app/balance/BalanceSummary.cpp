@@ -196,6 +196,10 @@ std::string Render(std::span<const GroupSummary> groups, double stallMinutes, Em
         const size_t failed = group.failures.size();
         text += fmt::format("{}{}: {} runs, {} usable\n\n", heading, group.group.empty() ? "runs" : group.group,
                             group.runs, group.runs - static_cast<int>(failed));
+        std::string sets;
+        for (const std::string& set : group.overrides)
+            sets += " --set " + set;
+        text += "Designer values:" + (sets.empty() ? std::string(" as shipped") : sets) + "\n\n";
         text += emit(LevelTable(group)) + "\n";
         if (!group.slowest.empty())
             text += fmt::format("{}Slowest stretches (nothing bought, no level finished)\n\n", subheading) +
@@ -283,6 +287,8 @@ std::vector<GroupSummary> Summarise(std::span<const RunRecord> runs, double stal
     for (const RunRecord& run : runs)
     {
         GroupSummary& group = groupOf(run.group);
+        if (group.runs == 0)
+            group.overrides = run.overrides;
         ++group.runs;
         if (!run.Usable())
         {

@@ -72,6 +72,7 @@ struct LevelSummary
 struct GroupSummary
 {
     std::string group;
+    std::vector<std::string> overrides; ///< The --set values of its first run.
     int runs = 0;
     std::vector<std::string> failures; ///< "run-003: exit code 2: ..." per run without a usable series.
     std::vector<LevelSummary> levels;  ///< By level number.
