@@ -33,7 +33,8 @@ struct RunOptions
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
     std::filesystem::path series;      ///< Write the run's time series (CSV) here.
     double seriesEvery = 60.0;         ///< Game seconds between rows of the series.
-    std::vector<std::string> overrides; ///< `--set KEY=VALUE`: designer values changed for this run.
+    /// `--set KEY=VALUE`: designer values changed for this run.
+    std::vector<std::string> overrides;
 };
 
 struct PlayOptions

@@ -63,19 +63,22 @@ int main(int argc, char** argv)
     balanceCommand->add_option("--input", balance.input,
                                "Runs replay this input track instead of the autopilot");
     balanceCommand->add_option("--minutes", balance.minutes, "Game minutes a run plays at most");
-    balanceCommand->add_option("--series-every", balance.seriesEvery, "Game seconds between rows of the series")
+    balanceCommand
+        ->add_option("--series-every", balance.seriesEvery, "Game seconds between rows of the series")
         ->check(CLI::PositiveNumber);
     balanceCommand->add_option("--stall-minutes", balance.stallMinutes,
                                "A run that bought nothing for its last this many minutes has stalled");
     balanceCommand->add_option("--set", balance.overrides,
                                "Change a designer value for every run: upgrades.UPGRADABLE.Field=VALUE");
-    balanceCommand->add_option("--compare", balance.compare,
-                               "Two economies: override sets (KEY=VALUE,... or base) or output folders")
+    balanceCommand
+        ->add_option("--compare", balance.compare,
+                     "Two economies: override sets (KEY=VALUE,... or base) or output folders")
         ->expected(2);
     balanceCommand->add_option("--jobs-file", balance.jobsFile,
                                "Write one shell command per run here instead of running them");
     balanceCommand->add_option("--merge", balance.merge, "Summarise these output folders instead of running");
-    balanceCommand->add_flag("--no-plots", [&balance](int64_t) { balance.plots = false; }, "Draw no PNGs");
+    balanceCommand->add_flag(
+        "--no-plots", [&balance](int64_t) { balance.plots = false; }, "Draw no PNGs");
 
     std::vector<std::filesystem::path> checkPaths;
     CLI::App* checkCommand = cli.add_subcommand("check", "Validate content files and print every error");

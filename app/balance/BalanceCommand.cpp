@@ -64,7 +64,8 @@ std::vector<Economy> Economies(const BalanceOptions& options)
         const std::string letter(1, static_cast<char>('A' + economies.size()));
         std::error_code ec;
         if (std::filesystem::is_directory(std::filesystem::path(side) / "runs", ec))
-            economies.push_back({std::filesystem::path(side).lexically_normal().filename().string(), {}, side});
+            economies.push_back(
+                {std::filesystem::path(side).lexically_normal().filename().string(), {}, side});
         else
         {
             std::vector<std::string> sets = options.overrides;
@@ -139,18 +140,21 @@ int Report(const BalanceOptions& options, const std::vector<RunRecord>& runs)
         if (!priceError.empty())
             std::fprintf(stderr, "timberloop balance: no price curve for %s\n", priceError.c_str());
         plotError = DrawPlots(options.out / "plots", runs, groups, prices, options.stallMinutes);
-        markdown += "## Plots\n\n![time per level](plots/time-per-level.png)\n\n![prices](plots/prices.png)\n\n";
+        markdown +=
+            "## Plots\n\n![time per level](plots/time-per-level.png)\n\n![prices](plots/prices.png)\n\n";
         for (const GroupSummary& group : groups)
             for (const LevelSummary& level : group.levels)
                 if (markdown.find(fmt::format("coins-income-level-{}.png", level.level)) == std::string::npos)
-                    markdown += fmt::format("![coins and income in level {0}](plots/coins-income-level-{0}.png)\n\n",
-                                            level.level);
+                    markdown +=
+                        fmt::format("![coins and income in level {0}](plots/coins-income-level-{0}.png)\n\n",
+                                    level.level);
     }
     if (std::string error = WriteTextFile(options.out / "summary.md", markdown); !error.empty())
         return Fail(error);
-    std::printf("timberloop balance: %zu runs, %d failed; summary %s%s\n", runs.size(), failed,
-                (options.out / "summary.md").string().c_str(),
-                options.plots && plotError.empty() ? (", plots in " + (options.out / "plots").string()).c_str() : "");
+    std::printf(
+        "timberloop balance: %zu runs, %d failed; summary %s%s\n", runs.size(), failed,
+        (options.out / "summary.md").string().c_str(),
+        options.plots && plotError.empty() ? (", plots in " + (options.out / "plots").string()).c_str() : "");
     if (!plotError.empty())
         return Fail(plotError);
     return failed > 0 ? 1 : 0;
@@ -198,9 +202,9 @@ int BalanceCommand(const BalanceOptions& options)
 
     const std::filesystem::path out = std::filesystem::absolute(options.out).lexically_normal();
     for (const Economy& economy : economies)
-        if (!economy.folder.empty() &&
-            std::filesystem::absolute(economy.folder).lexically_normal() == out)
-            return Fail("--out " + options.out.string() + " is a folder being compared; its runs would be replaced");
+        if (!economy.folder.empty() && std::filesystem::absolute(economy.folder).lexically_normal() == out)
+            return Fail("--out " + options.out.string() +
+                        " is a folder being compared; its runs would be replaced");
     std::error_code ec;
     std::filesystem::remove_all(out / "runs", ec);
     std::vector<PoolJob> jobs;
@@ -212,7 +216,8 @@ int BalanceCommand(const BalanceOptions& options)
             continue;
         for (int i = 0; i < options.runs; ++i)
         {
-            const std::filesystem::path folder = out / "runs" / FolderName(economy.label, i + 1, economies.size() > 1);
+            const std::filesystem::path folder =
+                out / "runs" / FolderName(economy.label, i + 1, economies.size() > 1);
             ChildRunSpec spec;
             spec.binary = binary;
             spec.dataDir = RunDataFolder(folder);
@@ -225,12 +230,14 @@ int BalanceCommand(const BalanceOptions& options)
             spec.seriesEvery = options.seriesEvery;
             spec.overrides = economy.overrides;
             std::vector<std::string> arguments = ChildRunArguments(spec);
-            if (std::string error = PrepareRunFolder(folder, economy.label, spec.seed, economy.overrides, arguments);
+            if (std::string error =
+                    PrepareRunFolder(folder, economy.label, spec.seed, economy.overrides, arguments);
                 !error.empty())
                 return Fail(error);
-            jobsText += fmt::format("cd {} && TIMBERLOOP_CONTENT={} {} > run.log 2>&1; echo $? > exit-code\n",
-                                    ShellCommand({folder.string()}), ShellCommand({std::getenv("TIMBERLOOP_CONTENT")}),
-                                    ShellCommand(arguments));
+            jobsText +=
+                fmt::format("cd {} && TIMBERLOOP_CONTENT={} {} > run.log 2>&1; echo $? > exit-code\n",
+                            ShellCommand({folder.string()}),
+                            ShellCommand({std::getenv("TIMBERLOOP_CONTENT")}), ShellCommand(arguments));
             jobs.push_back({std::move(arguments), RunLogFile(folder)});
             folders.push_back(folder);
         }
@@ -242,19 +249,20 @@ int BalanceCommand(const BalanceOptions& options)
             return Fail(error);
         std::printf("timberloop balance: %zu commands in %s; run them (e.g. parallel --jobs %d < %s), then "
                     "timberloop balance --merge %s\n",
-                    jobs.size(), options.jobsFile.string().c_str(), options.jobs, options.jobsFile.string().c_str(),
-                    out.string().c_str());
+                    jobs.size(), options.jobsFile.string().c_str(), options.jobs,
+                    options.jobsFile.string().c_str(), out.string().c_str());
         return 0;
     }
 
-    const std::vector<PoolResult> results = RunPool(jobs, options.jobs, TerminalProgress("timberloop balance"));
+    const std::vector<PoolResult> results =
+        RunPool(jobs, options.jobs, TerminalProgress("timberloop balance"));
     for (size_t i = 0; i < results.size(); ++i)
     {
         if (!results[i].error.empty())
             WriteTextFile(RunLogFile(folders[i]), results[i].error + "\n");
         const int code = !results[i].error.empty() ? 127
-                         : results[i].signal != 0 ? 128 + results[i].signal
-                                                  : results[i].exitCode;
+                         : results[i].signal != 0  ? 128 + results[i].signal
+                                                   : results[i].exitCode;
         WriteExitCode(folders[i], code);
     }
 

@@ -15,7 +15,8 @@ namespace tl::app
 namespace
 {
 
-constexpr const char* kTerminal = "reset\nset terminal pngcairo noenhanced size 1200,800 font 'DejaVu Sans,11'\n";
+constexpr const char* kTerminal =
+    "reset\nset terminal pngcairo noenhanced size 1200,800 font 'DejaVu Sans,11'\n";
 
 std::string Quoted(const std::filesystem::path& path)
 {
@@ -43,7 +44,8 @@ std::string GroupKeys(std::span<const GroupSummary> groups)
 {
     std::string keys;
     for (size_t i = 0; i < groups.size(); ++i)
-        keys += fmt::format(", keyentry with lines lc {} lw 2 title '{}'", i + 1, GroupLabel(groups[i].group));
+        keys +=
+            fmt::format(", keyentry with lines lc {} lw 2 title '{}'", i + 1, GroupLabel(groups[i].group));
     return keys;
 }
 
@@ -66,8 +68,9 @@ bool CoinsIncomeScript(const std::filesystem::path& folder, int level, std::span
                 continue;
             if (start < 0.0)
                 start = s.At(row, "time_s");
-            block += fmt::format("{:.3f} {:.0f} {:.1f} {}\n", (s.At(row, "time_s") - start) / 60.0, s.At(row, "coins"),
-                                 s.At(row, "income_per_min"), GroupIndex(groups, run.group) + 1);
+            block += fmt::format("{:.3f} {:.0f} {:.1f} {}\n", (s.At(row, "time_s") - start) / 60.0,
+                                 s.At(row, "coins"), s.At(row, "income_per_min"),
+                                 GroupIndex(groups, run.group) + 1);
         }
         if (block.empty())
             continue;
@@ -77,17 +80,18 @@ bool CoinsIncomeScript(const std::filesystem::path& folder, int level, std::span
     if (blocks == 0)
         return false;
     const std::filesystem::path dat = folder / "data" / fmt::format("coins-income-level-{}.dat", level);
-    script = std::string(kTerminal) +
-             fmt::format("set output {}\nset multiplot layout 2,1 title 'Level {}: {} runs'\n",
-                         Quoted(folder / fmt::format("coins-income-level-{}.png", level)), level, blocks) +
-             "set grid\nset key top left\nset xlabel 'game minutes into the level'\n" +
-             fmt::format("set ylabel 'coins in the wallet'\nplot for [i=0:{}] {} index i using 1:2:4 with lines "
-                         "lc variable notitle{}\n",
-                         blocks - 1, Quoted(dat), GroupKeys(groups)) +
-             fmt::format("set ylabel 'income (coins per minute)'\nplot for [i=0:{}] {} index i using 1:3:4 with "
-                         "lines lc variable notitle{}\n",
-                         blocks - 1, Quoted(dat), GroupKeys(groups)) +
-             "unset multiplot\n";
+    script =
+        std::string(kTerminal) +
+        fmt::format("set output {}\nset multiplot layout 2,1 title 'Level {}: {} runs'\n",
+                    Quoted(folder / fmt::format("coins-income-level-{}.png", level)), level, blocks) +
+        "set grid\nset key top left\nset xlabel 'game minutes into the level'\n" +
+        fmt::format("set ylabel 'coins in the wallet'\nplot for [i=0:{}] {} index i using 1:2:4 with lines "
+                    "lc variable notitle{}\n",
+                    blocks - 1, Quoted(dat), GroupKeys(groups)) +
+        fmt::format("set ylabel 'income (coins per minute)'\nplot for [i=0:{}] {} index i using 1:3:4 with "
+                    "lines lc variable notitle{}\n",
+                    blocks - 1, Quoted(dat), GroupKeys(groups)) +
+        "unset multiplot\n";
     return true;
 }
 
@@ -98,8 +102,9 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
     const double width = 0.6;
     auto offset = [&](size_t group)
     {
-        return groups.size() < 2 ? 0.0
-                                 : -width / 2 + width * static_cast<double>(group) / static_cast<double>(groups.size() - 1);
+        return groups.size() < 2
+                   ? 0.0
+                   : -width / 2 + width * static_cast<double>(group) / static_cast<double>(groups.size() - 1);
     };
     points.clear();
     medians.clear();
@@ -117,13 +122,15 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
                 block += fmt::format("{:.3f} {:.3f}\n", level.level + offset(g) + jitter, level.minutes);
             }
         }
-        points += fmt::format("# {}\n{}\n\n", GroupLabel(groups[g].group), block.empty() ? "nan nan\n" : block);
+        points +=
+            fmt::format("# {}\n{}\n\n", GroupLabel(groups[g].group), block.empty() ? "nan nan\n" : block);
         std::string median;
         for (const LevelSummary& level : groups[g].levels)
             if (level.minutes.count > 0)
-                median += fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}\n", level.level + offset(g), level.minutes.median,
-                                      level.minutes.p25, level.minutes.p75);
-        medians += fmt::format("# {}\n{}\n\n", GroupLabel(groups[g].group), median.empty() ? "nan nan nan nan\n" : median);
+                median += fmt::format("{:.3f} {:.3f} {:.3f} {:.3f}\n", level.level + offset(g),
+                                      level.minutes.median, level.minutes.p25, level.minutes.p75);
+        medians += fmt::format("# {}\n{}\n\n", GroupLabel(groups[g].group),
+                               median.empty() ? "nan nan nan nan\n" : median);
     }
     const std::filesystem::path pointsFile = folder / "data" / "time-per-level-runs.dat";
     const std::filesystem::path mediansFile = folder / "data" / "time-per-level-median.dat";
@@ -142,7 +149,8 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
     script += fmt::format("set xrange [0.5:{}.5]\n", lastLevel);
     if (!anyTime)
     {
-        script += "set yrange [0:1]\nset label 'no run finished a level' at graph 0.4,0.5\nplot NaN notitle\n";
+        script +=
+            "set yrange [0:1]\nset label 'no run finished a level' at graph 0.4,0.5\nplot NaN notitle\n";
         return;
     }
     script += "plot ";
@@ -153,8 +161,8 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
                               GroupLabel(groups[g].group), g + 1 < groups.size() ? ", " : "\n");
 }
 
-void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPrices> economies, std::string& data,
-                  std::string& script)
+void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPrices> economies,
+                  std::string& data, std::string& script)
 {
     std::vector<std::string> names;
     for (const EconomyPrices& economy : economies)
@@ -181,24 +189,30 @@ void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPr
             for (size_t i = 0; i < curve.prices.size(); ++i)
                 data += fmt::format("{} {}\n", i + 1, std::max<int32_t>(curve.prices[i], 1));
             data += "\n\n";
-            const size_t colour = static_cast<size_t>(std::find(names.begin(), names.end(), curve.upgradable) - names.begin());
-            const std::string title = economies.size() > 1 ? economies[e].label + " " + curve.upgradable : curve.upgradable;
+            const size_t colour =
+                static_cast<size_t>(std::find(names.begin(), names.end(), curve.upgradable) - names.begin());
+            const std::string title =
+                economies.size() > 1 ? economies[e].label + " " + curve.upgradable : curve.upgradable;
             // Eight colours; the point shape tells apart the curves that share one.
             constexpr int kShapes[] = {7, 5, 9, 13};
-            plots += fmt::format("{}{} index {} using 1:2 with linespoints lw 2 pt {} ps 0.9 lc {} dt {} title '{}'",
-                                 plots.empty() ? "" : ", ", Quoted(folder / "data" / "prices.dat"), index,
-                                 kShapes[(colour / 8) % 4], colour % 8 + 1, e + 1, title);
+            plots += fmt::format(
+                "{}{} index {} using 1:2 with linespoints lw 2 pt {} ps 0.9 lc {} dt {} title '{}'",
+                plots.empty() ? "" : ", ", Quoted(folder / "data" / "prices.dat"), index,
+                kShapes[(colour / 8) % 4], colour % 8 + 1, e + 1, title);
             ++index;
         }
     std::string title = "Price of the next level, by the level held";
     for (size_t e = 1; e < economies.size(); ++e)
-        title += fmt::format("; dashed: where {} differs from {}", economies[e].label, economies.front().label);
+        title +=
+            fmt::format("; dashed: where {} differs from {}", economies[e].label, economies.front().label);
     script = std::string(kTerminal) + fmt::format("set output {}\n", Quoted(folder / "prices.png")) +
-             "set title '" + title + "'\nset grid\nset logscale y\n"
+             "set title '" + title +
+             "'\nset grid\nset logscale y\n"
              "set xlabel 'level held'\nset ylabel 'coins (log scale)'\nset xtics 1\n"
              "set key outside right top\nset colorsequence classic\n";
-    script += plots.empty() ? "set label 'no upgradable sells more than one level' at graph 0.3,0.5\nplot 1 notitle\n"
-                            : "plot " + plots + "\n";
+    script += plots.empty()
+                  ? "set label 'no upgradable sells more than one level' at graph 0.3,0.5\nplot 1 notitle\n"
+                  : "plot " + plots + "\n";
 }
 
 } // namespace
@@ -212,7 +226,8 @@ std::vector<PriceCurve> PriceCurves(const tg::UpgradeData& data)
             continue;
         PriceCurve curve{std::string(tg::UpgradableName(config.Upgradable)), {}};
         for (int level = 1; level < config.MaxUpgradeLevel; ++level)
-            curve.prices.push_back(tg::CostFunctions::ToWholeCoins(tg::UpgradeManager::CostOfNextLevel(config, level)));
+            curve.prices.push_back(
+                tg::CostFunctions::ToWholeCoins(tg::UpgradeManager::CostOfNextLevel(config, level)));
         curves.push_back(std::move(curve));
     }
     return curves;

@@ -77,11 +77,26 @@ RunRecord LoadRun(const std::filesystem::path& folder)
 
 } // namespace
 
-std::filesystem::path RunInfoFile(const std::filesystem::path& folder) { return folder / "run.json"; }
-std::filesystem::path RunSeriesFile(const std::filesystem::path& folder) { return folder / "series.csv"; }
-std::filesystem::path RunLogFile(const std::filesystem::path& folder) { return folder / "run.log"; }
-std::filesystem::path RunExitFile(const std::filesystem::path& folder) { return folder / "exit-code"; }
-std::filesystem::path RunDataFolder(const std::filesystem::path& folder) { return folder / "data"; }
+std::filesystem::path RunInfoFile(const std::filesystem::path& folder)
+{
+    return folder / "run.json";
+}
+std::filesystem::path RunSeriesFile(const std::filesystem::path& folder)
+{
+    return folder / "series.csv";
+}
+std::filesystem::path RunLogFile(const std::filesystem::path& folder)
+{
+    return folder / "run.log";
+}
+std::filesystem::path RunExitFile(const std::filesystem::path& folder)
+{
+    return folder / "exit-code";
+}
+std::filesystem::path RunDataFolder(const std::filesystem::path& folder)
+{
+    return folder / "data";
+}
 
 std::string WriteTextFile(const std::filesystem::path& file, const std::string& text)
 {

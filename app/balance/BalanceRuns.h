@@ -18,8 +18,8 @@ namespace tl::app
 struct RunRecord
 {
     std::filesystem::path folder;
-    std::string name;      ///< The folder's name ("economy-A-007").
-    std::string group;     ///< What the run is compared by: its strategy or its economy.
+    std::string name;  ///< The folder's name ("economy-A-007").
+    std::string group; ///< What the run is compared by: its strategy or its economy.
     uint64_t seed = 0;
     std::vector<std::string> overrides; ///< The run's --set values.
     std::optional<int> exitCode;        ///< None when the run has not ended (or did not say).

@@ -127,14 +127,15 @@ struct Table
 
 Table LevelTable(const GroupSummary& group)
 {
-    Table table{{"level", "runs", "completed", "minutes: median (IQR)", "min-max", "coins left: median",
-                 "stalled"},
-                {}};
+    Table table{
+        {"level", "runs", "completed", "minutes: median (IQR)", "min-max", "coins left: median", "stalled"},
+        {}};
     for (const LevelSummary& level : group.levels)
-        table.rows.push_back({std::to_string(level.level), std::to_string(level.reached),
-                              std::to_string(level.completed), Cell(level.minutes), Range(level.minutes),
-                              level.coinsLeft.count == 0 ? "-" : fmt::format("{:.0f}", level.coinsLeft.median),
-                              std::to_string(level.stalled)});
+        table.rows.push_back(
+            {std::to_string(level.level), std::to_string(level.reached), std::to_string(level.completed),
+             Cell(level.minutes), Range(level.minutes),
+             level.coinsLeft.count == 0 ? "-" : fmt::format("{:.0f}", level.coinsLeft.median),
+             std::to_string(level.stalled)});
     return table;
 }
 
@@ -173,8 +174,10 @@ Table SideBySide(std::span<const GroupSummary> groups)
         {
             const bool both = cells[0] != nullptr && cells[1] != nullptr && cells[0]->minutes.count > 0 &&
                               cells[1]->minutes.count > 0 && cells[0]->minutes.median > 0.0;
-            row.push_back(both ? fmt::format("{:+.0f}%", (cells[1]->minutes.median / cells[0]->minutes.median - 1.0) * 100.0)
-                               : "-");
+            row.push_back(
+                both ? fmt::format("{:+.0f}%",
+                                   (cells[1]->minutes.median / cells[0]->minutes.median - 1.0) * 100.0)
+                     : "-");
         }
         table.rows.push_back(std::move(row));
     }
@@ -194,8 +197,9 @@ std::string Render(std::span<const GroupSummary> groups, double stallMinutes, Em
     for (const GroupSummary& group : groups)
     {
         const size_t failed = group.failures.size();
-        text += fmt::format("{}{}: {} runs, {} usable\n\n", heading, group.group.empty() ? "runs" : group.group,
-                            group.runs, group.runs - static_cast<int>(failed));
+        text +=
+            fmt::format("{}{}: {} runs, {} usable\n\n", heading, group.group.empty() ? "runs" : group.group,
+                        group.runs, group.runs - static_cast<int>(failed));
         std::string sets;
         for (const std::string& set : group.overrides)
             sets += " --set " + set;
@@ -205,7 +209,8 @@ std::string Render(std::span<const GroupSummary> groups, double stallMinutes, Em
             text += fmt::format("{}Slowest stretches (nothing bought, no level finished)\n\n", subheading) +
                     emit(StretchTable(group.slowest)) + "\n";
         if (group.stalls.empty())
-            text += fmt::format("No run stalled (bought nothing for its last {:g} minutes).\n\n", stallMinutes);
+            text +=
+                fmt::format("No run stalled (bought nothing for its last {:g} minutes).\n\n", stallMinutes);
         else
             text += fmt::format("{}Stalled runs (bought nothing for their last {:g} minutes or more)\n\n",
                                 subheading, stallMinutes) +
@@ -335,12 +340,14 @@ std::vector<GroupSummary> Summarise(std::span<const RunRecord> runs, double stal
 std::string SummaryMarkdown(std::span<const GroupSummary> groups, double stallMinutes)
 {
     return "# Balance summary\n\nMinutes are game minutes; IQR is the middle half of the runs.\n\n" +
-           Render(groups, stallMinutes, [](const Table& t) { return t.Markdown(); }, "## ", "### ");
+           Render(
+               groups, stallMinutes, [](const Table& t) { return t.Markdown(); }, "## ", "### ");
 }
 
 std::string SummaryText(std::span<const GroupSummary> groups, double stallMinutes)
 {
-    return Render(groups, stallMinutes, [](const Table& t) { return t.Text(); }, "", "");
+    return Render(
+        groups, stallMinutes, [](const Table& t) { return t.Text(); }, "", "");
 }
 
 } // namespace tl::app

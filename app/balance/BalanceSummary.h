@@ -48,9 +48,9 @@ struct RunTimeline
         double coinsLeft = 0.0;
     };
     std::vector<Level> completed;
-    int lastLevel = 0;            ///< The level the run ended in.
+    int lastLevel = 0;              ///< The level the run ended in.
     std::vector<Stretch> stretches; ///< Every span between purchases and level ends, in order.
-    std::optional<Stretch> stall; ///< The final span, when it reached the stall length.
+    std::optional<Stretch> stall;   ///< The final span, when it reached the stall length.
 };
 
 /// Reads a run's timeline; `stallMinutes` is how long a final span without purchase must be to
@@ -81,7 +81,8 @@ struct GroupSummary
 };
 
 /// Groups `runs` by their group (in order of first appearance) and summarises each.
-std::vector<GroupSummary> Summarise(std::span<const RunRecord> runs, double stallMinutes, size_t slowestCount = 5);
+std::vector<GroupSummary> Summarise(std::span<const RunRecord> runs, double stallMinutes,
+                                    size_t slowestCount = 5);
 
 /// The summary as Markdown: per group its levels, slowest stretches, stalls and failures, and a
 /// side-by-side table of the median time per level when there are several groups.

@@ -18,9 +18,9 @@ std::vector<std::string> ChildRunArguments(const ChildRunSpec& spec)
         if (!spec.strategy.empty())
             args.insert(args.end(), {"--strategy", spec.strategy});
     }
-    args.insert(args.end(), {"--seconds", fmt::format("{:g}", spec.seconds), "--seed", std::to_string(spec.seed),
-                             "--data-dir", spec.dataDir.string(), "--series", spec.series.string(),
-                             "--series-every", fmt::format("{:g}", spec.seriesEvery)});
+    args.insert(args.end(), {"--seconds", fmt::format("{:g}", spec.seconds), "--seed",
+                             std::to_string(spec.seed), "--data-dir", spec.dataDir.string(), "--series",
+                             spec.series.string(), "--series-every", fmt::format("{:g}", spec.seriesEvery)});
     for (const std::string& set : spec.overrides)
         args.insert(args.end(), {"--set", set});
     return args;

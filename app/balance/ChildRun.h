@@ -16,9 +16,9 @@ struct ChildRunSpec
     std::filesystem::path series;  ///< Where the child writes its time series.
     uint64_t seed = 1;
     int levels = 5;
-    std::string strategy;          ///< Empty: the autopilot's default.
-    std::filesystem::path input;   ///< Replay this track instead of the autopilot.
-    double seconds = 7200.0;       ///< Game time at most.
+    std::string strategy;        ///< Empty: the autopilot's default.
+    std::filesystem::path input; ///< Replay this track instead of the autopilot.
+    double seconds = 7200.0;     ///< Game time at most.
     double seriesEvery = 60.0;
     std::vector<std::string> overrides; ///< KEY=VALUE each.
 };

@@ -1,7 +1,7 @@
 #include "app/balance/DesignerOverrides.h"
 
-#include "game/upgrades/UpgradeData.h"
 #include "game/upgrades/Upgradable.h"
+#include "game/upgrades/UpgradeData.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
 

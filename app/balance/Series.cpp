@@ -16,7 +16,8 @@ std::vector<std::string_view> SplitCells(std::string_view line)
     while (true)
     {
         const size_t comma = line.find(',', start);
-        cells.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        cells.push_back(
+            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos)
             return cells;
         start = comma + 1;
@@ -71,8 +72,8 @@ SeriesRead ParseSeries(std::string_view text, std::string_view label)
         }
         if (cells.size() != read.series.columns.size())
         {
-            read.error = where + "expected " + std::to_string(read.series.columns.size()) + " values, found " +
-                         std::to_string(cells.size());
+            read.error = where + "expected " + std::to_string(read.series.columns.size()) +
+                         " values, found " + std::to_string(cells.size());
             return read;
         }
         std::vector<double> row;

@@ -3,8 +3,8 @@
 #include "app/DescribeWallet.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
-#include "game/upgrades/UpgradeManager.h"
 #include "game/upgrades/Upgradable.h"
+#include "game/upgrades/UpgradeManager.h"
 #include "game/world/MapManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -28,7 +28,8 @@ GameReading ReadGame(World& world)
     const tg::GameSDK* sdk = tg::GameSDK::Instance.Get();
     if (const tg::UpgradeManager* upgrades = sdk != nullptr ? sdk->UpgradeManager() : nullptr)
         for (int i = 0; i < tg::UpgradableCount; ++i)
-            reading.upgradeLevels.push_back(upgrades->GetCurrentLevelForUpgradable(static_cast<tg::Upgradable>(i)));
+            reading.upgradeLevels.push_back(
+                upgrades->GetCurrentLevelForUpgradable(static_cast<tg::Upgradable>(i)));
     return reading;
 }
 
@@ -42,7 +43,8 @@ SeriesSampler::SeriesSampler(const std::filesystem::path& file, double everySeco
         return;
     }
     std::fprintf(m_File, "%s\n", Header().c_str());
-    m_ServedListener = tg::IACustomer::OnCustomerServedEvent.Add(this, [this](tg::IACustomer&) { ++m_Served; });
+    m_ServedListener =
+        tg::IACustomer::OnCustomerServedEvent.Add(this, [this](tg::IACustomer&) { ++m_Served; });
 }
 
 SeriesSampler::~SeriesSampler()

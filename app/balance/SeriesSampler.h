@@ -19,11 +19,11 @@ namespace tl::app
 /// What the sampler reads from a running game at one moment.
 struct GameReading
 {
-    double time = 0.0;      ///< Game seconds since the run began.
-    int level = 1;          ///< The level counter ("LevelNumber").
-    int scene = 0;          ///< The build index of the scene that runs.
-    std::optional<int> coins; ///< The wallet; none while no level's wallet is set up.
-    int blocksBought = 0;   ///< Map blocks bought, over every level.
+    double time = 0.0;              ///< Game seconds since the run began.
+    int level = 1;                  ///< The level counter ("LevelNumber").
+    int scene = 0;                  ///< The build index of the scene that runs.
+    std::optional<int> coins;       ///< The wallet; none while no level's wallet is set up.
+    int blocksBought = 0;           ///< Map blocks bought, over every level.
     std::vector<int> upgradeLevels; ///< One per Upgradable, in value order; empty without a level.
 };
 

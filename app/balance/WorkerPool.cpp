@@ -30,14 +30,14 @@ pid_t Start(const PoolJob& job, PoolResult& result)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = job.arguments.empty()
-                          ? EINVAL
-                          : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error =
+        job.arguments.empty() ? EINVAL : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
     {
-        result.error = "cannot start " + (job.arguments.empty() ? std::string("(nothing)") : job.arguments[0]) +
-                       ": " + std::strerror(error);
+        result.error = "cannot start " +
+                       (job.arguments.empty() ? std::string("(nothing)") : job.arguments[0]) + ": " +
+                       std::strerror(error);
         return -1;
     }
     return pid;
@@ -124,7 +124,8 @@ PoolProgress TerminalProgress(std::string label)
         const int filled = total > 0 ? done * kWidth / total : kWidth;
         std::string bar(static_cast<size_t>(filled), '#');
         bar.append(static_cast<size_t>(kWidth - filled), '.');
-        std::fprintf(stderr, "\r%s [%s] %d/%d runs, %d failed", label.c_str(), bar.c_str(), done, total, failed);
+        std::fprintf(stderr, "\r%s [%s] %d/%d runs, %d failed", label.c_str(), bar.c_str(), done, total,
+                     failed);
         if (done == total)
             std::fputc('\n', stderr);
         std::fflush(stderr);

@@ -19,9 +19,9 @@ struct PoolJob
 /// How a child ended.
 struct PoolResult
 {
-    int exitCode = -1;  ///< The child's exit code; -1 when it did not exit normally.
-    int signal = 0;     ///< The signal that ended it, if one did.
-    std::string error;  ///< Why it could not be started; empty when it ran.
+    int exitCode = -1; ///< The child's exit code; -1 when it did not exit normally.
+    int signal = 0;    ///< The signal that ended it, if one did.
+    std::string error; ///< Why it could not be started; empty when it ran.
 
     bool Ok() const { return error.empty() && signal == 0 && exitCode == 0; }
     /// "exit code 3", "killed by signal 9" or the start error.
@@ -33,7 +33,8 @@ using PoolProgress = std::function<void(int done, int failed, int total)>;
 
 /// Runs every job as a child process, at most `workers` at once (at least one), and waits for all.
 /// Results are in job order.
-std::vector<PoolResult> RunPool(std::span<const PoolJob> jobs, int workers, const PoolProgress& progress = {});
+std::vector<PoolResult> RunPool(std::span<const PoolJob> jobs, int workers,
+                                const PoolProgress& progress = {});
 
 /// A progress bar on stderr when it is a terminal ("[#####.....] 12/40 runs, 1 failed"); a line per
 /// ended run otherwise.

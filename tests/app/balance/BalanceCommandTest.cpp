@@ -31,8 +31,9 @@ int Timberloop(const test::ScratchFolder& folder, std::vector<std::string> argum
 
 std::vector<std::string> TrackRuns(const std::filesystem::path& out, int runs)
 {
-    return {"balance", "--runs", std::to_string(runs), "--jobs", "2", "--input", kBalanceTrack.string(), "--minutes", "0.6",
-            "--series-every", "10", "--out", out.string()};
+    return {
+        "balance",   "--runs", std::to_string(runs), "--jobs", "2",     "--input",   kBalanceTrack.string(),
+        "--minutes", "0.6",    "--series-every",     "10",     "--out", out.string()};
 }
 
 TEST(BalanceCommandTest, TrackRunsWriteASeriesEachASummaryAndThePlots)
@@ -73,9 +74,11 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
     WriteExitCode(out / "runs/run-001", 3);
 
     std::string output;
-    EXPECT_EQ(Timberloop(folder, {"balance", "--merge", out.string(), "--out", (folder / "merged").string(), "--no-plots"},
-                         output),
-              1);
+    EXPECT_EQ(
+        Timberloop(folder,
+                   {"balance", "--merge", out.string(), "--out", (folder / "merged").string(), "--no-plots"},
+                   output),
+        1);
     const std::string summary = test::ReadFileBytes(folder / "merged/summary.md");
     EXPECT_NE(summary.find("Failed: run-001: exit code 3"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Failed: run-002: "), std::string::npos) << summary;
@@ -83,8 +86,9 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
     EXPECT_NE(output.find("2 runs, 2 failed"), std::string::npos) << output;
 
     std::string refused;
-    EXPECT_EQ(Timberloop(folder, {"balance", "--runs", "2", "--strategy", "no-such-strategy", "--minutes", "0.1",
-                                  "--out", (folder / "strategy").string(), "--no-plots"},
+    EXPECT_EQ(Timberloop(folder,
+                         {"balance", "--runs", "2", "--strategy", "no-such-strategy", "--minutes", "0.1",
+                          "--out", (folder / "strategy").string(), "--no-plots"},
                          refused),
               1);
     const std::vector<RunRecord> runs = LoadRuns(folder / "strategy");
@@ -93,7 +97,8 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
     {
         EXPECT_FALSE(run.Usable());
         EXPECT_NE(run.problem.find("exit code"), std::string::npos) << run.problem;
-        EXPECT_NE(run.problem.find("--strategy"), std::string::npos) << "the child's own words: " << run.problem;
+        EXPECT_NE(run.problem.find("--strategy"), std::string::npos)
+            << "the child's own words: " << run.problem;
     }
     EXPECT_NE(refused.find("no-such-strategy: 2 runs, 0 usable"), std::string::npos) << refused;
     EXPECT_NE(refused.find("Failed: run-001: exit code"), std::string::npos) << refused;
@@ -114,7 +119,9 @@ TEST(BalanceCommandTest, TwoEconomiesAreComparedSideBySide)
 {
     test::ScratchFolder folder;
     std::vector<std::string> arguments = TrackRuns(folder / "out", 2);
-    arguments.insert(arguments.end(), {"--compare", "base", "upgrades.PLAYER_SPEED.GrowthRate=2,upgrades.AXE_POWER.StartingCost=9"});
+    arguments.insert(
+        arguments.end(),
+        {"--compare", "base", "upgrades.PLAYER_SPEED.GrowthRate=2,upgrades.AXE_POWER.StartingCost=9"});
     std::string output;
     ASSERT_EQ(Timberloop(folder, arguments, output), 0) << output;
     const std::vector<RunRecord> runs = LoadRuns(folder / "out");
@@ -122,10 +129,11 @@ TEST(BalanceCommandTest, TwoEconomiesAreComparedSideBySide)
     EXPECT_EQ(runs[0].group, "A");
     EXPECT_TRUE(runs[0].overrides.empty());
     EXPECT_EQ(runs[2].group, "B");
-    EXPECT_EQ(runs[2].overrides,
-              (std::vector<std::string>{"upgrades.PLAYER_SPEED.GrowthRate=2", "upgrades.AXE_POWER.StartingCost=9"}));
+    EXPECT_EQ(runs[2].overrides, (std::vector<std::string>{"upgrades.PLAYER_SPEED.GrowthRate=2",
+                                                           "upgrades.AXE_POWER.StartingCost=9"}));
     const std::string summary = test::ReadFileBytes(folder / "out/summary.md");
-    EXPECT_NE(summary.find("| level | A: median min (IQR) | B: median min (IQR) | change |"), std::string::npos)
+    EXPECT_NE(summary.find("| level | A: median min (IQR) | B: median min (IQR) | change |"),
+              std::string::npos)
         << summary;
     EXPECT_NE(summary.find("Designer values: --set upgrades.PLAYER_SPEED.GrowthRate=2 --set "
                            "upgrades.AXE_POWER.StartingCost=9"),
@@ -168,7 +176,8 @@ TEST(BalanceCommandTest, TheJobsFileRunsThroughGnuParallelAndMergesBack)
     const PoolResult ran = RunPool(std::span(&parallel, 1), 1).front();
     ASSERT_TRUE(ran.Ok()) << ran.Describe() << "\n" << test::ReadFileBytes(parallel.log);
 
-    ASSERT_EQ(Timberloop(folder, {"balance", "--merge", out.string(), "--out", out.string()}, output), 0) << output;
+    ASSERT_EQ(Timberloop(folder, {"balance", "--merge", out.string(), "--out", out.string()}, output), 0)
+        << output;
     EXPECT_NE(output.find("track core-loop: 3 runs, 3 usable"), std::string::npos) << output;
     for (const RunRecord& run : LoadRuns(out))
         EXPECT_EQ(run.series.At(run.series.rows.size() - 1, "earned"), 25) << run.name;

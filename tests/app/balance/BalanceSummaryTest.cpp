@@ -83,7 +83,8 @@ TEST(BalanceSummaryTest, ARunsTimelineHasItsLevelsStretchesAndStall)
     EXPECT_DOUBLE_EQ(t.stall->Minutes(), 12.0);
     EXPECT_DOUBLE_EQ(t.stall->earned, 0.0);
 
-    EXPECT_FALSE(Analyse(ThreeLevels(), "run-001", 12.5).stall.has_value()) << "shorter than the stall length";
+    EXPECT_FALSE(Analyse(ThreeLevels(), "run-001", 12.5).stall.has_value())
+        << "shorter than the stall length";
 }
 
 RunRecord MakeRun(std::string name, std::string group, Series series, std::string problem = {})
@@ -100,8 +101,9 @@ RunRecord MakeRun(std::string name, std::string group, Series series, std::strin
 TEST(BalanceSummaryTest, GroupsSummariseTheirLevelsAndReportFailedRuns)
 {
     // Runs of "greedy" take 4, 6 and 8 minutes for level 1; one "saver" run takes 10.
-    auto levelIn = [](double minutes)
-    { return MakeSeries({{0, 1, 0, 0, 0, 1}, {minutes, 2, 30, 30, 0, 1}, {minutes + 1, 2, 40, 40, 0, 1}}); };
+    auto levelIn = [](double minutes) {
+        return MakeSeries({{0, 1, 0, 0, 0, 1}, {minutes, 2, 30, 30, 0, 1}, {minutes + 1, 2, 40, 40, 0, 1}});
+    };
     const std::vector<RunRecord> runs{
         MakeRun("run-001", "greedy", levelIn(4)),
         MakeRun("run-002", "greedy", levelIn(8)),
@@ -129,7 +131,8 @@ TEST(BalanceSummaryTest, GroupsSummariseTheirLevelsAndReportFailedRuns)
 
     const std::string markdown = SummaryMarkdown(groups, 10.0);
     EXPECT_NE(markdown.find("## Time per level, side by side"), std::string::npos) << markdown;
-    EXPECT_NE(markdown.find("| 1 | 6.0 (5.0-7.0) | 10.0 (10.0-10.0) | +67% |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| 1 | 6.0 (5.0-7.0) | 10.0 (10.0-10.0) | +67% |"), std::string::npos)
+        << markdown;
     EXPECT_NE(markdown.find("Failed: run-005: exit code 2: unknown strategy"), std::string::npos) << markdown;
     const std::string text = SummaryText(groups, 10.0);
     EXPECT_NE(text.find("greedy: 4 runs, 3 usable"), std::string::npos) << text;

@@ -1,4 +1,5 @@
 #include "app/balance/DesignerOverrides.h"
+
 #include "engine/world/GameWorld.h"
 #include "game/core/GameSDK.h"
 #include "game/upgrades/UpgradeData.h"
@@ -74,10 +75,12 @@ TEST(DesignerOverridesTest, AMalformedOverrideSaysWhatIsWrongWithIt)
 
 TEST(DesignerOverridesTest, AKeySetTwiceIsRefused)
 {
-    const std::vector<std::string> texts{"upgrades.PLAYER_SPEED.GrowthRate=1.2", "upgrades.AXE_POWER.GrowthRate=1.3",
+    const std::vector<std::string> texts{"upgrades.PLAYER_SPEED.GrowthRate=1.2",
+                                         "upgrades.AXE_POWER.GrowthRate=1.3",
                                          "upgrades.PLAYER_SPEED.GrowthRate=1.4"};
     const OverrideList list = ParseOverrides(texts);
-    EXPECT_NE(list.error.find("upgrades.PLAYER_SPEED.GrowthRate is set twice"), std::string::npos) << list.error;
+    EXPECT_NE(list.error.find("upgrades.PLAYER_SPEED.GrowthRate is set twice"), std::string::npos)
+        << list.error;
 }
 
 // Values that parse but that the upgrade configuration cannot hold are found by loading the asset
@@ -108,14 +111,16 @@ TEST(DesignerOverridesTest, AnUpgradableWithoutAConfigurationCannotBeChanged)
     DataParseResult doc = ParseData(R"({"type": "UpgradeData", "fields": {"UpgradeConfigs": [
         {"Upgradable": "PLAYER_SPEED", "StartingCost": 60}]}})");
     ASSERT_TRUE(doc.Ok());
-    const OverrideList list = ParseOverrides(
-        std::vector<std::string>{"upgrades.PLAYER_SPEED.StartingCost=70", "upgrades.AXE_POWER.StartingCost=80"});
+    const OverrideList list = ParseOverrides(std::vector<std::string>{"upgrades.PLAYER_SPEED.StartingCost=70",
+                                                                      "upgrades.AXE_POWER.StartingCost=80"});
     ASSERT_EQ(list.error, "");
     DataErrors errors;
     ApplyOverrides(list.values, "upgrades", doc.value, errors);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].ToString().find("AXE_POWER has no configuration"), std::string::npos) << errors[0].ToString();
-    EXPECT_EQ(*doc.value.Find("fields")->Find("UpgradeConfigs")->Elements()[0].Find("StartingCost"), DataValue(70));
+    EXPECT_NE(errors[0].ToString().find("AXE_POWER has no configuration"), std::string::npos)
+        << errors[0].ToString();
+    EXPECT_EQ(*doc.value.Find("fields")->Find("UpgradeConfigs")->Elements()[0].Find("StartingCost"),
+              DataValue(70));
 
     DataErrors untouched;
     DataValue other = doc.value;
@@ -157,8 +162,10 @@ TEST(DesignerOverridesTest, AnOverrideChangesThePriceTheGameCharges)
     EXPECT_EQ(asShipped, static_cast<int32_t>(static_cast<float>(config.StartingCost) * config.GrowthRate));
     EXPECT_EQ(PlayerSpeedPrice({"upgrades.PLAYER_SPEED.StartingCost=1000"}),
               static_cast<int32_t>(1000.0f * config.GrowthRate));
-    EXPECT_EQ(PlayerSpeedPrice({"upgrades.PLAYER_SPEED.GrowthFunction=Linear", "upgrades.PLAYER_SPEED.LinearRate=5"}),
-              config.StartingCost) << "a linear price at level 1 is the starting cost";
+    EXPECT_EQ(PlayerSpeedPrice(
+                  {"upgrades.PLAYER_SPEED.GrowthFunction=Linear", "upgrades.PLAYER_SPEED.LinearRate=5"}),
+              config.StartingCost)
+        << "a linear price at level 1 is the starting cost";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
+#include "app/balance/SeriesSampler.h"
+
 #include "app/Commands.h"
 #include "app/balance/Series.h"
-#include "app/balance/SeriesSampler.h"
 #include "engine/world/GameWorld.h"
 #include "game/core/GameManager.h"
 #include "platform/core/World.h"
@@ -40,8 +41,8 @@ TEST(SeriesSamplerTest, TheTrackRunsSeriesRisesByTheCoinsTheRunPrints)
     int wallet = -1;
     const size_t at = output.find("coins earned");
     ASSERT_NE(at, std::string::npos) << output;
-    ASSERT_EQ(std::sscanf(output.c_str() + output.rfind("run: ", at), "run: %d coins earned, %d in the wallet", &earned,
-                          &wallet),
+    ASSERT_EQ(std::sscanf(output.c_str() + output.rfind("run: ", at),
+                          "run: %d coins earned, %d in the wallet", &earned, &wallet),
               2)
         << output;
     ASSERT_GT(earned, 0);
@@ -65,7 +66,8 @@ TEST(SeriesSamplerTest, TheTrackRunsSeriesRisesByTheCoinsTheRunPrints)
         EXPECT_GE(s.At(row, "coins"), s.At(row - 1, "coins"));
         incomeTimesSpan += s.At(row, "income_per_min") * span / 60.0;
     }
-    EXPECT_NEAR(incomeTimesSpan, earned, 0.5) << "income per minute over each row's span adds up to what came in";
+    EXPECT_NEAR(incomeTimesSpan, earned, 0.5)
+        << "income per minute over each row's span adds up to what came in";
 }
 
 // The level counter moving writes a row at once, so that the time of a level is exact.

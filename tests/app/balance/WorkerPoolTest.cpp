@@ -1,4 +1,5 @@
 #include "app/balance/WorkerPool.h"
+
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,17 @@ TEST(WorkerPoolTest, EveryJobRunsInItsOwnProcessAndEndsAsItsChildDid)
     test::ScratchFolder folder;
     std::vector<PoolJob> jobs;
     for (int i = 0; i < 6; ++i)
-        jobs.push_back(ShellJob(folder, i, "echo job " + std::to_string(i) + "; echo to stderr >&2; exit " + std::to_string(i % 3)));
+        jobs.push_back(ShellJob(folder, i,
+                                "echo job " + std::to_string(i) + "; echo to stderr >&2; exit " +
+                                    std::to_string(i % 3)));
     jobs.push_back(ShellJob(folder, 6, "kill -9 $$"));
     jobs.push_back({{(folder / "no-such-program").string()}, folder / "job-7.log"});
 
     std::vector<std::array<int, 3>> calls;
-    const std::vector<PoolResult> results =
-        RunPool(jobs, 3, [&calls](int done, int failed, int total) { calls.push_back({done, failed, total}); });
+    const std::vector<PoolResult> results = RunPool(jobs, 3,
+                                                    [&calls](int done, int failed, int total) {
+                                                        calls.push_back({done, failed, total});
+                                                    });
 
     ASSERT_EQ(results.size(), 8u);
     for (int i = 0; i < 6; ++i)
@@ -53,7 +58,8 @@ TEST(WorkerPoolTest, NoMoreJobsRunAtOnceThanThereAreWorkers)
     const std::string record = (folder / "record").string();
     std::vector<PoolJob> jobs;
     for (int i = 0; i < 9; ++i)
-        jobs.push_back(ShellJob(folder, i, "echo start >> '" + record + "'; sleep 0.05; echo end >> '" + record + "'"));
+        jobs.push_back(
+            ShellJob(folder, i, "echo start >> '" + record + "'; sleep 0.05; echo end >> '" + record + "'"));
     for (const int workers : {1, 2, 4})
     {
         test::WriteFileBytes(record, "");
