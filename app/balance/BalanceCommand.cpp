@@ -180,7 +180,9 @@ int BalanceCommand(const BalanceOptions& options)
     if (!options.merge.empty())
         return Merge(options);
     if (options.runs < 1 || options.jobs < 1 || options.levels < 1 || options.minutes <= 0.0)
-        return Fail("--runs, --jobs, --levels and --minutes are at least 1");
+        return Fail("--runs, --jobs and --levels are at least 1, --minutes more than 0");
+    if (!options.input.empty() && !options.strategy.empty())
+        return Fail("--strategy is the autopilot's; a run that replays --input has none");
     const std::filesystem::path content = DefaultContentFolder();
     if (content.empty())
         return Fail("no content folder (set TIMBERLOOP_CONTENT)");
