@@ -173,45 +173,19 @@ int Merge(const BalanceOptions& options)
     return Report(options, runs);
 }
 
-} // namespace
-
-int BalanceCommand(const BalanceOptions& options)
+/// The child runs of a balance run: their processes, folders and shell commands, in order.
+struct Batch
 {
-    if (!options.merge.empty())
-        return Merge(options);
-    if (options.runs < 1 || options.jobs < 1 || options.levels < 1 || options.minutes <= 0.0)
-        return Fail("--runs, --jobs and --levels are at least 1, --minutes more than 0");
-    if (!options.input.empty() && !options.strategy.empty())
-        return Fail("--strategy is the autopilot's; a run that replays --input has none");
-    const std::filesystem::path content = DefaultContentFolder();
-    if (content.empty())
-        return Fail("no content folder (set TIMBERLOOP_CONTENT)");
-    const std::filesystem::path binary = SelfExecutable();
-    if (binary.empty())
-        return Fail("cannot tell where the timberloop executable is");
-    // The children read the same content wherever they run from.
-    setenv("TIMBERLOOP_CONTENT", std::filesystem::absolute(content).c_str(), 1);
-
-    const std::vector<Economy> economies = Economies(options);
-    for (const Economy& economy : economies)
-    {
-        const OverrideList list = ParseOverrides(economy.overrides);
-        if (!list.error.empty())
-            return Fail(list.error);
-        if (std::string error = CheckOverrides(content, list.values); !error.empty())
-            return Fail(error);
-    }
-
-    const std::filesystem::path out = std::filesystem::absolute(options.out).lexically_normal();
-    for (const Economy& economy : economies)
-        if (!economy.folder.empty() && std::filesystem::absolute(economy.folder).lexically_normal() == out)
-            return Fail("--out " + options.out.string() +
-                        " is a folder being compared; its runs would be replaced");
-    std::error_code ec;
-    std::filesystem::remove_all(out / "runs", ec);
     std::vector<PoolJob> jobs;
     std::vector<std::filesystem::path> folders;
-    std::string jobsText;
+    std::string commands; ///< One line per run, for --jobs-file.
+};
+
+/// Prepares a run folder for each run of each economy to be played; returns an error.
+std::string PrepareBatch(const BalanceOptions& options, std::span<const Economy> economies,
+                         const std::filesystem::path& out, const std::filesystem::path& binary,
+                         const std::string& content, Batch& batch)
+{
     for (const Economy& economy : economies)
     {
         if (!economy.folder.empty())
@@ -235,52 +209,103 @@ int BalanceCommand(const BalanceOptions& options)
             if (std::string error =
                     PrepareRunFolder(folder, economy.label, spec.seed, economy.overrides, arguments);
                 !error.empty())
-                return Fail(error);
-            jobsText +=
-                fmt::format("cd {} && TIMBERLOOP_CONTENT={} {} > run.log 2>&1; echo $? > exit-code\n",
-                            ShellCommand({folder.string()}),
-                            ShellCommand({std::getenv("TIMBERLOOP_CONTENT")}), ShellCommand(arguments));
-            jobs.push_back({std::move(arguments), RunLogFile(folder)});
-            folders.push_back(folder);
+                return error;
+            batch.commands += fmt::format(
+                "cd {} && TIMBERLOOP_CONTENT={} {} > run.log 2>&1; echo $? > exit-code\n",
+                ShellCommand({folder.string()}), ShellCommand({content}), ShellCommand(arguments));
+            batch.jobs.push_back({std::move(arguments), RunLogFile(folder)});
+            batch.folders.push_back(folder);
         }
     }
+    return {};
+}
 
-    if (!options.jobsFile.empty())
-    {
-        if (std::string error = WriteTextFile(options.jobsFile, jobsText); !error.empty())
-            return Fail(error);
-        std::printf("timberloop balance: %zu commands in %s; run them (e.g. parallel --jobs %d < %s), then "
-                    "timberloop balance --merge %s\n",
-                    jobs.size(), options.jobsFile.string().c_str(), options.jobs,
-                    options.jobsFile.string().c_str(), out.string().c_str());
-        return 0;
-    }
-
+/// Runs the batch in the worker pool and leaves each run's exit code in its folder, as the jobs
+/// file's commands do.
+void RunBatch(const Batch& batch, int workers)
+{
     const std::vector<PoolResult> results =
-        RunPool(jobs, options.jobs, TerminalProgress("timberloop balance"));
+        RunPool(batch.jobs, workers, TerminalProgress("timberloop balance"));
     for (size_t i = 0; i < results.size(); ++i)
     {
         if (!results[i].error.empty())
-            WriteTextFile(RunLogFile(folders[i]), results[i].error + "\n");
+            WriteTextFile(RunLogFile(batch.folders[i]), results[i].error + "\n");
         const int code = !results[i].error.empty() ? 127
                          : results[i].signal != 0  ? 128 + results[i].signal
                                                    : results[i].exitCode;
-        WriteExitCode(folders[i], code);
+        WriteExitCode(batch.folders[i], code);
     }
+}
 
+/// The runs of every economy: those just played from `out`, the others from their folders (named
+/// after them).
+std::vector<RunRecord> ReadEconomies(std::span<const Economy> economies, const std::filesystem::path& out)
+{
     std::vector<RunRecord> runs;
     for (const Economy& economy : economies)
+        for (RunRecord& run : LoadRuns(economy.folder.empty() ? out : economy.folder))
+        {
+            if (economy.folder.empty() && run.group != economy.label)
+                continue;
+            if (!economy.folder.empty())
+                run.group = economy.label;
+            runs.push_back(std::move(run));
+        }
+    return runs;
+}
+
+} // namespace
+
+int BalanceCommand(const BalanceOptions& options)
+{
+    if (!options.merge.empty())
+        return Merge(options);
+    if (options.runs < 1 || options.jobs < 1 || options.levels < 1 || options.minutes <= 0.0)
+        return Fail("--runs, --jobs and --levels are at least 1, --minutes more than 0");
+    if (!options.input.empty() && !options.strategy.empty())
+        return Fail("--strategy is the autopilot's; a run that replays --input has none");
+    const std::filesystem::path content = DefaultContentFolder();
+    if (content.empty())
+        return Fail("no content folder (set TIMBERLOOP_CONTENT)");
+    const std::filesystem::path binary = SelfExecutable();
+    if (binary.empty())
+        return Fail("cannot tell where the timberloop executable is");
+    // The children read the same content wherever they run from.
+    const std::string contentPath = std::filesystem::absolute(content).string();
+    setenv("TIMBERLOOP_CONTENT", contentPath.c_str(), 1);
+
+    const std::vector<Economy> economies = Economies(options);
+    for (const Economy& economy : economies)
     {
-        std::vector<RunRecord> more = LoadRuns(economy.folder.empty() ? out : economy.folder);
-        for (RunRecord& run : more)
-            if (economy.folder.empty() ? run.group == economy.label : true)
-            {
-                if (!economy.folder.empty())
-                    run.group = economy.label;
-                runs.push_back(std::move(run));
-            }
+        const OverrideList list = ParseOverrides(economy.overrides);
+        if (!list.error.empty())
+            return Fail(list.error);
+        if (std::string error = CheckOverrides(content, list.values); !error.empty())
+            return Fail(error);
     }
-    return Report(options, runs);
+    const std::filesystem::path out = std::filesystem::absolute(options.out).lexically_normal();
+    for (const Economy& economy : economies)
+        if (!economy.folder.empty() && std::filesystem::absolute(economy.folder).lexically_normal() == out)
+            return Fail("--out " + options.out.string() +
+                        " is a folder being compared; its runs would be replaced");
+
+    std::error_code ec;
+    std::filesystem::remove_all(out / "runs", ec);
+    Batch batch;
+    if (std::string error = PrepareBatch(options, economies, out, binary, contentPath, batch); !error.empty())
+        return Fail(error);
+    if (!options.jobsFile.empty())
+    {
+        if (std::string error = WriteTextFile(options.jobsFile, batch.commands); !error.empty())
+            return Fail(error);
+        std::printf("timberloop balance: %zu commands in %s; run them (e.g. parallel --jobs %d < %s), then "
+                    "timberloop balance --merge %s\n",
+                    batch.jobs.size(), options.jobsFile.string().c_str(), options.jobs,
+                    options.jobsFile.string().c_str(), out.string().c_str());
+        return 0;
+    }
+    RunBatch(batch, options.jobs);
+    return Report(options, ReadEconomies(economies, out));
 }
 
 } // namespace tl::app
