@@ -27,7 +27,7 @@ struct Economy
     std::filesystem::path folder;       ///< An output folder to read instead of playing.
 };
 
-int Fail(const std::string& message)
+int BalanceFailed(const std::string& message)
 {
     std::fprintf(stderr, "timberloop balance: %s\n", message.c_str());
     return 1;
@@ -124,7 +124,7 @@ std::vector<EconomyPrices> PricesOfGroups(std::span<const RunRecord> runs, std::
 int Report(const BalanceOptions& options, const std::vector<RunRecord>& runs)
 {
     if (runs.empty())
-        return Fail("no runs to summarise (no runs/ folder with run folders)");
+        return BalanceFailed("no runs to summarise (no runs/ folder with run folders)");
     const std::vector<GroupSummary> groups = Summarise(runs, options.stallMinutes);
     std::printf("%s", SummaryText(groups, options.stallMinutes).c_str());
 
@@ -150,13 +150,13 @@ int Report(const BalanceOptions& options, const std::vector<RunRecord>& runs)
                                     level.level);
     }
     if (std::string error = WriteTextFile(options.out / "summary.md", markdown); !error.empty())
-        return Fail(error);
+        return BalanceFailed(error);
     std::printf(
         "timberloop balance: %zu runs, %d failed; summary %s%s\n", runs.size(), failed,
         (options.out / "summary.md").string().c_str(),
         options.plots && plotError.empty() ? (", plots in " + (options.out / "plots").string()).c_str() : "");
     if (!plotError.empty())
-        return Fail(plotError);
+        return BalanceFailed(plotError);
     return failed > 0 ? 1 : 0;
 }
 
@@ -167,7 +167,8 @@ int Merge(const BalanceOptions& options)
     {
         std::vector<RunRecord> more = LoadRuns(folder);
         if (more.empty())
-            return Fail(folder.string() + " holds no runs (expected " + (folder / "runs").string() + "/*)");
+            return BalanceFailed(folder.string() + " holds no runs (expected " + (folder / "runs").string() +
+                                 "/*)");
         runs.insert(runs.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     return Report(options, runs);
@@ -261,15 +262,15 @@ int BalanceCommand(const BalanceOptions& options)
     if (!options.merge.empty())
         return Merge(options);
     if (options.runs < 1 || options.jobs < 1 || options.levels < 1 || options.minutes <= 0.0)
-        return Fail("--runs, --jobs and --levels are at least 1, --minutes more than 0");
+        return BalanceFailed("--runs, --jobs and --levels are at least 1, --minutes more than 0");
     if (!options.input.empty() && !options.strategy.empty())
-        return Fail("--strategy is the autopilot's; a run that replays --input has none");
+        return BalanceFailed("--strategy is the autopilot's; a run that replays --input has none");
     const std::filesystem::path content = DefaultContentFolder();
     if (content.empty())
-        return Fail("no content folder (set TIMBERLOOP_CONTENT)");
+        return BalanceFailed("no content folder (set TIMBERLOOP_CONTENT)");
     const std::filesystem::path binary = SelfExecutable();
     if (binary.empty())
-        return Fail("cannot tell where the timberloop executable is");
+        return BalanceFailed("cannot tell where the timberloop executable is");
     // The children read the same content wherever they run from.
     const std::string contentPath = std::filesystem::absolute(content).string();
     setenv("TIMBERLOOP_CONTENT", contentPath.c_str(), 1);
@@ -279,25 +280,25 @@ int BalanceCommand(const BalanceOptions& options)
     {
         const OverrideList list = ParseOverrides(economy.overrides);
         if (!list.error.empty())
-            return Fail(list.error);
+            return BalanceFailed(list.error);
         if (std::string error = CheckOverrides(content, list.values); !error.empty())
-            return Fail(error);
+            return BalanceFailed(error);
     }
     const std::filesystem::path out = std::filesystem::absolute(options.out).lexically_normal();
     for (const Economy& economy : economies)
         if (!economy.folder.empty() && std::filesystem::absolute(economy.folder).lexically_normal() == out)
-            return Fail("--out " + options.out.string() +
-                        " is a folder being compared; its runs would be replaced");
+            return BalanceFailed("--out " + options.out.string() +
+                                 " is a folder being compared; its runs would be replaced");
 
     std::error_code ec;
     std::filesystem::remove_all(out / "runs", ec);
     Batch batch;
     if (std::string error = PrepareBatch(options, economies, out, binary, contentPath, batch); !error.empty())
-        return Fail(error);
+        return BalanceFailed(error);
     if (!options.jobsFile.empty())
     {
         if (std::string error = WriteTextFile(options.jobsFile, batch.commands); !error.empty())
-            return Fail(error);
+            return BalanceFailed(error);
         std::printf("timberloop balance: %zu commands in %s; run them (e.g. parallel --jobs %d < %s), then "
                     "timberloop balance --merge %s\n",
                     batch.jobs.size(), options.jobsFile.string().c_str(), options.jobs,

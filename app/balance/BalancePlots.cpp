@@ -18,7 +18,7 @@ namespace
 constexpr const char* kTerminal =
     "reset\nset terminal pngcairo noenhanced size 1200,800 font 'DejaVu Sans,11'\n";
 
-std::string Quoted(const std::filesystem::path& path)
+std::string GnuplotQuoted(const std::filesystem::path& path)
 {
     std::string text = "'";
     for (char c : path.string())
@@ -83,14 +83,14 @@ bool CoinsIncomeScript(const std::filesystem::path& folder, int level, std::span
     script =
         std::string(kTerminal) +
         fmt::format("set output {}\nset multiplot layout 2,1 title 'Level {}: {} runs'\n",
-                    Quoted(folder / fmt::format("coins-income-level-{}.png", level)), level, blocks) +
+                    GnuplotQuoted(folder / fmt::format("coins-income-level-{}.png", level)), level, blocks) +
         "set grid\nset key top left\nset xlabel 'game minutes into the level'\n" +
         fmt::format("set ylabel 'coins in the wallet'\nplot for [i=0:{}] {} index i using 1:2:4 with lines "
                     "lc variable notitle{}\n",
-                    blocks - 1, Quoted(dat), GroupKeys(groups)) +
+                    blocks - 1, GnuplotQuoted(dat), GroupKeys(groups)) +
         fmt::format("set ylabel 'income (coins per minute)'\nplot for [i=0:{}] {} index i using 1:3:4 with "
                     "lines lc variable notitle{}\n",
-                    blocks - 1, Quoted(dat), GroupKeys(groups)) +
+                    blocks - 1, GnuplotQuoted(dat), GroupKeys(groups)) +
         "unset multiplot\n";
     return true;
 }
@@ -134,7 +134,8 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
     }
     const std::filesystem::path pointsFile = folder / "data" / "time-per-level-runs.dat";
     const std::filesystem::path mediansFile = folder / "data" / "time-per-level-median.dat";
-    script = std::string(kTerminal) + fmt::format("set output {}\n", Quoted(folder / "time-per-level.png")) +
+    script = std::string(kTerminal) +
+             fmt::format("set output {}\n", GnuplotQuoted(folder / "time-per-level.png")) +
              "set title 'Time per level: each run (dots), median and middle half (bars)'\nset grid\n"
              "set xlabel 'level'\nset ylabel 'game minutes'\nset xtics 1\nset key top left\n"
              "set yrange [0:*]\n";
@@ -157,7 +158,7 @@ void TimePerLevelScript(const std::filesystem::path& folder, std::span<const Run
     for (size_t g = 0; g < groups.size(); ++g)
         script += fmt::format("{} index {} using 1:2 with points pt 7 ps 0.7 lc {} notitle, "
                               "{} index {} using 1:2:3:4 with yerrorlines lw 2 lc {} title '{}'{}",
-                              Quoted(pointsFile), g, g + 1, Quoted(mediansFile), g, g + 1,
+                              GnuplotQuoted(pointsFile), g, g + 1, GnuplotQuoted(mediansFile), g, g + 1,
                               GroupLabel(groups[g].group), g + 1 < groups.size() ? ", " : "\n");
 }
 
@@ -197,7 +198,7 @@ void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPr
             constexpr int kShapes[] = {7, 5, 9, 13};
             plots += fmt::format(
                 "{}{} index {} using 1:2 with linespoints lw 2 pt {} ps 0.9 lc {} dt {} title '{}'",
-                plots.empty() ? "" : ", ", Quoted(folder / "data" / "prices.dat"), index,
+                plots.empty() ? "" : ", ", GnuplotQuoted(folder / "data" / "prices.dat"), index,
                 kShapes[(colour / 8) % 4], colour % 8 + 1, e + 1, title);
             ++index;
         }
@@ -205,7 +206,7 @@ void PricesScript(const std::filesystem::path& folder, std::span<const EconomyPr
     for (size_t e = 1; e < economies.size(); ++e)
         title +=
             fmt::format("; dashed: where {} differs from {}", economies[e].label, economies.front().label);
-    script = std::string(kTerminal) + fmt::format("set output {}\n", Quoted(folder / "prices.png")) +
+    script = std::string(kTerminal) + fmt::format("set output {}\n", GnuplotQuoted(folder / "prices.png")) +
              "set title '" + title +
              "'\nset grid\nset logscale y\n"
              "set xlabel 'level held'\nset ylabel 'coins (log scale)'\nset xtics 1\n"

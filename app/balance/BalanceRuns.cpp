@@ -10,7 +10,7 @@ namespace tl::app
 namespace
 {
 
-std::string ReadText(const std::filesystem::path& file)
+std::string ReadWholeFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -21,7 +21,7 @@ std::string ReadText(const std::filesystem::path& file)
 /// The last `count` lines of the run's log, for a failure report.
 std::string LogTail(const std::filesystem::path& folder, size_t count = 3)
 {
-    std::istringstream lines(ReadText(RunLogFile(folder)));
+    std::istringstream lines(ReadWholeFile(RunLogFile(folder)));
     std::vector<std::string> tail;
     for (std::string line; std::getline(lines, line);)
     {
@@ -42,7 +42,7 @@ RunRecord LoadRun(const std::filesystem::path& folder)
     RunRecord run;
     run.folder = folder;
     run.name = folder.filename().string();
-    const nlohmann::json info = nlohmann::json::parse(ReadText(RunInfoFile(folder)), nullptr, false);
+    const nlohmann::json info = nlohmann::json::parse(ReadWholeFile(RunInfoFile(folder)), nullptr, false);
     if (info.is_discarded() || !info.is_object())
     {
         run.problem = "run.json is missing or broken";
@@ -51,7 +51,7 @@ RunRecord LoadRun(const std::filesystem::path& folder)
     run.group = info.value("group", std::string());
     run.seed = info.value("seed", uint64_t{0});
     run.overrides = info.value("overrides", std::vector<std::string>());
-    std::istringstream exit(ReadText(RunExitFile(folder)));
+    std::istringstream exit(ReadWholeFile(RunExitFile(folder)));
     if (int code = 0; exit >> code)
         run.exitCode = code;
     if (!run.exitCode)

@@ -12,7 +12,7 @@ namespace tl::app
 namespace
 {
 
-double Quantile(const std::vector<double>& sorted, double q)
+double SortedQuantile(const std::vector<double>& sorted, double q)
 {
     const double at = q * static_cast<double>(sorted.size() - 1);
     const size_t below = static_cast<size_t>(std::floor(at));
@@ -52,14 +52,14 @@ Stretch MakeStretch(const Series& series, const std::string& run, size_t from, s
     return s;
 }
 
-std::string Cell(const Spread& spread)
+std::string SpreadCell(const Spread& spread)
 {
     if (spread.count == 0)
         return "-";
     return fmt::format("{:.1f} ({:.1f}-{:.1f})", spread.median, spread.p25, spread.p75);
 }
 
-std::string Range(const Spread& spread)
+std::string SpreadRange(const Spread& spread)
 {
     return spread.count == 0 ? "-" : fmt::format("{:.1f}-{:.1f}", spread.min, spread.max);
 }
@@ -73,7 +73,7 @@ std::string StretchWhy(const Stretch& s)
 }
 
 /// A table: a header and rows of cells, as Markdown or padded text.
-struct Table
+struct TextTable
 {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
@@ -125,23 +125,23 @@ struct Table
     }
 };
 
-Table LevelTable(const GroupSummary& group)
+TextTable LevelTable(const GroupSummary& group)
 {
-    Table table{
+    TextTable table{
         {"level", "runs", "completed", "minutes: median (IQR)", "min-max", "coins left: median", "stalled"},
         {}};
     for (const LevelSummary& level : group.levels)
         table.rows.push_back(
             {std::to_string(level.level), std::to_string(level.reached), std::to_string(level.completed),
-             Cell(level.minutes), Range(level.minutes),
+             SpreadCell(level.minutes), SpreadRange(level.minutes),
              level.coinsLeft.count == 0 ? "-" : fmt::format("{:.0f}", level.coinsLeft.median),
              std::to_string(level.stalled)});
     return table;
 }
 
-Table StretchTable(std::span<const Stretch> stretches)
+TextTable StretchTable(std::span<const Stretch> stretches)
 {
-    Table table{{"run", "level", "from (min)", "to (min)", "minutes", "meanwhile"}, {}};
+    TextTable table{{"run", "level", "from (min)", "to (min)", "minutes", "meanwhile"}, {}};
     for (const Stretch& s : stretches)
         table.rows.push_back({s.run, std::to_string(s.level), fmt::format("{:.1f}", s.from / 60.0),
                               fmt::format("{:.1f}", s.to / 60.0), fmt::format("{:.1f}", s.Minutes()),
@@ -150,9 +150,9 @@ Table StretchTable(std::span<const Stretch> stretches)
 }
 
 /// Median minutes per level, one column per group; the change against the first group when two.
-Table SideBySide(std::span<const GroupSummary> groups)
+TextTable SideBySide(std::span<const GroupSummary> groups)
 {
-    Table table{{"level"}, {}};
+    TextTable table{{"level"}, {}};
     for (const GroupSummary& group : groups)
         table.header.push_back(group.group + ": median min (IQR)");
     if (groups.size() == 2)
@@ -169,7 +169,7 @@ Table SideBySide(std::span<const GroupSummary> groups)
     {
         std::vector<std::string> row{std::to_string(level)};
         for (const LevelSummary* cell : cells)
-            row.push_back(cell == nullptr ? "-" : Cell(cell->minutes));
+            row.push_back(cell == nullptr ? "-" : SpreadCell(cell->minutes));
         if (groups.size() == 2)
         {
             const bool both = cells[0] != nullptr && cells[1] != nullptr && cells[0]->minutes.count > 0 &&
@@ -232,9 +232,9 @@ Spread SpreadOf(std::vector<double> values)
     if (values.empty())
         return spread;
     std::sort(values.begin(), values.end());
-    spread.median = Quantile(values, 0.5);
-    spread.p25 = Quantile(values, 0.25);
-    spread.p75 = Quantile(values, 0.75);
+    spread.median = SortedQuantile(values, 0.5);
+    spread.p25 = SortedQuantile(values, 0.25);
+    spread.p75 = SortedQuantile(values, 0.75);
     spread.min = values.front();
     spread.max = values.back();
     return spread;
@@ -341,13 +341,13 @@ std::string SummaryMarkdown(std::span<const GroupSummary> groups, double stallMi
 {
     return "# Balance summary\n\nMinutes are game minutes; IQR is the middle half of the runs.\n\n" +
            Render(
-               groups, stallMinutes, [](const Table& t) { return t.Markdown(); }, "## ", "### ");
+               groups, stallMinutes, [](const TextTable& t) { return t.Markdown(); }, "## ", "### ");
 }
 
 std::string SummaryText(std::span<const GroupSummary> groups, double stallMinutes)
 {
     return Render(
-        groups, stallMinutes, [](const Table& t) { return t.Text(); }, "", "");
+        groups, stallMinutes, [](const TextTable& t) { return t.Text(); }, "", "");
 }
 
 } // namespace tl::app

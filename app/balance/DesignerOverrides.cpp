@@ -25,7 +25,7 @@ bool IsUpgradableName(std::string_view name)
     return false;
 }
 
-std::string Format(std::string_view text)
+std::string OverrideError(std::string_view text)
 {
     return "--set " + std::string(text) + ": ";
 }
@@ -38,7 +38,7 @@ OverrideParse ParseOverride(std::string_view text)
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos)
     {
-        result.error = Format(text) + "expected KEY=VALUE, e.g. upgrades.PLAYER_SPEED.GrowthRate=1.25";
+        result.error = OverrideError(text) + "expected KEY=VALUE, e.g. upgrades.PLAYER_SPEED.GrowthRate=1.25";
         return result;
     }
     DesignerOverride& o = result.value;
@@ -48,29 +48,29 @@ OverrideParse ParseOverride(std::string_view text)
     const size_t second = first == std::string::npos ? std::string::npos : o.key.find('.', first + 1);
     if (second == std::string::npos || o.key.find('.', second + 1) != std::string::npos)
     {
-        result.error = Format(text) + "a key has three parts, upgrades.UPGRADABLE.Field";
+        result.error = OverrideError(text) + "a key has three parts, upgrades.UPGRADABLE.Field";
         return result;
     }
     o.asset = o.key.substr(0, first);
     o.entry = o.key.substr(first + 1, second - first - 1);
     o.field = o.key.substr(second + 1);
     if (o.asset != kUpgradesAsset)
-        result.error = Format(text) + "unknown designer asset \"" + o.asset + "\" (known: upgrades)";
+        result.error = OverrideError(text) + "unknown designer asset \"" + o.asset + "\" (known: upgrades)";
     else if (!IsUpgradableName(o.entry))
-        result.error = Format(text) + "unknown upgradable \"" + o.entry + "\"";
+        result.error = OverrideError(text) + "unknown upgradable \"" + o.entry + "\"";
     else if (o.field.empty())
-        result.error = Format(text) + "no field named";
+        result.error = OverrideError(text) + "no field named";
     else if (o.field == kUpgradesSelector)
-        result.error = Format(text) + "the Upgradable of a configuration names it and cannot be set";
+        result.error = OverrideError(text) + "the Upgradable of a configuration names it and cannot be set";
     else if (o.written.empty())
-        result.error = Format(text) + "no value after '='";
+        result.error = OverrideError(text) + "no value after '='";
     if (!result.error.empty())
         return result;
 
     // A bare word (Linear) is a string; anything JSON reads (1.25, 7, true, "Linear") is itself.
     DataParseResult parsed = ParseData(o.written);
     if (parsed.Ok() && (parsed.value.IsList() || parsed.value.IsObject() || parsed.value.IsNull()))
-        result.error = Format(text) + "the value is a number, true/false or a word";
+        result.error = OverrideError(text) + "the value is a number, true/false or a word";
     o.value = parsed.Ok() ? std::move(parsed.value) : DataValue(o.written);
     return result;
 }
@@ -89,7 +89,7 @@ OverrideList ParseOverrides(std::span<const std::string> texts)
         }
         if (!keys.insert(parsed.value.key).second)
         {
-            list.error = Format(text) + parsed.value.key + " is set twice";
+            list.error = OverrideError(text) + parsed.value.key + " is set twice";
             return list;
         }
         list.values.push_back(std::move(parsed.value));
@@ -162,7 +162,7 @@ std::string CheckOverrides(const std::filesystem::path& contentFolder,
     {
         std::string error;
         if (LoadUpgradeData(contentFolder, std::span(&o, 1), error) == nullptr)
-            report += (report.empty() ? "" : "\n") + Format(o.key + "=" + o.written) + error;
+            report += (report.empty() ? "" : "\n") + OverrideError(o.key + "=" + o.written) + error;
     }
     return report;
 }

@@ -9,7 +9,7 @@ namespace tl::app
 namespace
 {
 
-std::vector<std::string_view> SplitCells(std::string_view line)
+std::vector<std::string_view> SplitCsvCells(std::string_view line)
 {
     std::vector<std::string_view> cells;
     size_t start = 0;
@@ -57,7 +57,7 @@ SeriesRead ParseSeries(std::string_view text, std::string_view label)
             line.remove_suffix(1);
         if (line.empty())
             continue;
-        const std::vector<std::string_view> cells = SplitCells(line);
+        const std::vector<std::string_view> cells = SplitCsvCells(line);
         const std::string where = std::string(label) + ":" + std::to_string(lineNumber) + ": ";
         if (read.series.columns.empty())
         {

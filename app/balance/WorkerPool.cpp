@@ -17,7 +17,7 @@ namespace
 {
 
 /// Starts one job; its pid, or -1 with `result.error` set.
-pid_t Start(const PoolJob& job, PoolResult& result)
+pid_t StartJob(const PoolJob& job, PoolResult& result)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -76,7 +76,7 @@ std::vector<PoolResult> RunPool(std::span<const PoolJob> jobs, int workers, cons
         while (next < jobs.size() && running.size() < limit)
         {
             const size_t index = next++;
-            const pid_t pid = Start(jobs[index], results[index]);
+            const pid_t pid = StartJob(jobs[index], results[index]);
             if (pid < 0)
                 finished(results[index]);
             else
