@@ -14,7 +14,7 @@ const std::filesystem::path kBalanceSource = TIMBERLOOP_SOURCE_DIR;
 const std::filesystem::path kBalanceTrack = kBalanceSource / "content/tracks/core-loop.json";
 
 /// Runs the timberloop executable with `arguments`; its exit code, and its output in `output`.
-int Timberloop(const test::ScratchFolder& folder, std::vector<std::string> arguments, std::string& output)
+int RunTimberloop(const test::ScratchFolder& folder, std::vector<std::string> arguments, std::string& output)
 {
     arguments.insert(arguments.begin(), TIMBERLOOP_BINARY);
     const PoolJob job{std::move(arguments), folder / "timberloop.log"};
@@ -23,13 +23,13 @@ int Timberloop(const test::ScratchFolder& folder, std::vector<std::string> argum
     return result.exitCode;
 }
 
-int Timberloop(const test::ScratchFolder& folder, std::vector<std::string> arguments)
+int RunTimberloop(const test::ScratchFolder& folder, std::vector<std::string> arguments)
 {
     std::string output;
-    return Timberloop(folder, std::move(arguments), output);
+    return RunTimberloop(folder, std::move(arguments), output);
 }
 
-std::vector<std::string> TrackRuns(const std::filesystem::path& out, int runs)
+std::vector<std::string> TrackBalanceArguments(const std::filesystem::path& out, int runs)
 {
     return {
         "balance",   "--runs", std::to_string(runs), "--jobs", "2",     "--input",   kBalanceTrack.string(),
@@ -41,7 +41,7 @@ TEST(BalanceCommandTest, TrackRunsWriteASeriesEachASummaryAndThePlots)
     test::ScratchFolder folder;
     const std::filesystem::path out = folder / "out";
     std::string output;
-    ASSERT_EQ(Timberloop(folder, TrackRuns(out, 3), output), 0) << output;
+    ASSERT_EQ(RunTimberloop(folder, TrackBalanceArguments(out, 3), output), 0) << output;
     EXPECT_NE(output.find("track core-loop: 3 runs, 3 usable"), std::string::npos) << output;
     const std::vector<RunRecord> runs = LoadRuns(out);
     ASSERT_EQ(runs.size(), 3u);
@@ -66,19 +66,19 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
 {
     test::ScratchFolder folder;
     const std::filesystem::path out = folder / "out";
-    std::vector<std::string> arguments = TrackRuns(out, 2);
+    std::vector<std::string> arguments = TrackBalanceArguments(out, 2);
     arguments.insert(arguments.end(), {"--set", "upgrades.PLAYER_SPEED.GrowthRate=2", "--no-plots"});
-    ASSERT_EQ(Timberloop(folder, arguments), 0);
+    ASSERT_EQ(RunTimberloop(folder, arguments), 0);
     // Break the second run's series as a crashed child would leave it.
     test::WriteFileBytes(RunSeriesFile(out / "runs/run-002"), "time_s,level\n1,1\n2\n");
     WriteExitCode(out / "runs/run-001", 3);
 
     std::string output;
-    EXPECT_EQ(
-        Timberloop(folder,
-                   {"balance", "--merge", out.string(), "--out", (folder / "merged").string(), "--no-plots"},
-                   output),
-        1);
+    EXPECT_EQ(RunTimberloop(
+                  folder,
+                  {"balance", "--merge", out.string(), "--out", (folder / "merged").string(), "--no-plots"},
+                  output),
+              1);
     const std::string summary = test::ReadFileBytes(folder / "merged/summary.md");
     EXPECT_NE(summary.find("Failed: run-001: exit code 3"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Failed: run-002: "), std::string::npos) << summary;
@@ -86,10 +86,10 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
     EXPECT_NE(output.find("2 runs, 2 failed"), std::string::npos) << output;
 
     std::string refused;
-    EXPECT_EQ(Timberloop(folder,
-                         {"balance", "--runs", "2", "--strategy", "no-such-strategy", "--minutes", "0.1",
-                          "--out", (folder / "strategy").string(), "--no-plots"},
-                         refused),
+    EXPECT_EQ(RunTimberloop(folder,
+                            {"balance", "--runs", "2", "--strategy", "no-such-strategy", "--minutes", "0.1",
+                             "--out", (folder / "strategy").string(), "--no-plots"},
+                            refused),
               1);
     const std::vector<RunRecord> runs = LoadRuns(folder / "strategy");
     ASSERT_EQ(runs.size(), 2u);
@@ -107,10 +107,10 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
 TEST(BalanceCommandTest, ABadOverrideStopsTheBalanceRunBeforeAnyChild)
 {
     test::ScratchFolder folder;
-    std::vector<std::string> arguments = TrackRuns(folder / "out", 2);
+    std::vector<std::string> arguments = TrackBalanceArguments(folder / "out", 2);
     arguments.insert(arguments.end(), {"--set", "upgrades.PLAYER_SPEED.GrowthRate=fast"});
     std::string output;
-    EXPECT_EQ(Timberloop(folder, arguments, output), 1);
+    EXPECT_EQ(RunTimberloop(folder, arguments, output), 1);
     EXPECT_NE(output.find("--set upgrades.PLAYER_SPEED.GrowthRate=fast: "), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(folder / "out/runs/run-001"));
 }
@@ -118,12 +118,12 @@ TEST(BalanceCommandTest, ABadOverrideStopsTheBalanceRunBeforeAnyChild)
 TEST(BalanceCommandTest, TwoEconomiesAreComparedSideBySide)
 {
     test::ScratchFolder folder;
-    std::vector<std::string> arguments = TrackRuns(folder / "out", 2);
+    std::vector<std::string> arguments = TrackBalanceArguments(folder / "out", 2);
     arguments.insert(
         arguments.end(),
         {"--compare", "base", "upgrades.PLAYER_SPEED.GrowthRate=2,upgrades.AXE_POWER.StartingCost=9"});
     std::string output;
-    ASSERT_EQ(Timberloop(folder, arguments, output), 0) << output;
+    ASSERT_EQ(RunTimberloop(folder, arguments, output), 0) << output;
     const std::vector<RunRecord> runs = LoadRuns(folder / "out");
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].group, "A");
@@ -143,9 +143,9 @@ TEST(BalanceCommandTest, TwoEconomiesAreComparedSideBySide)
     EXPECT_NE(prices.find("# B PLAYER_SPEED\n1 120\n2 240\n"), std::string::npos) << "60 x 2^L: " << prices;
 
     // An earlier output folder is one side of a comparison too.
-    std::vector<std::string> again = TrackRuns(folder / "again", 1);
+    std::vector<std::string> again = TrackBalanceArguments(folder / "again", 1);
     again.insert(again.end(), {"--compare", (folder / "out").string(), "base", "--no-plots"});
-    ASSERT_EQ(Timberloop(folder, again, output), 0) << output;
+    ASSERT_EQ(RunTimberloop(folder, again, output), 0) << output;
     EXPECT_NE(output.find("out: 4 runs, 4 usable"), std::string::npos) << output;
     EXPECT_NE(output.find("B: 1 runs, 1 usable"), std::string::npos) << output;
 }
@@ -159,10 +159,10 @@ TEST(BalanceCommandTest, TheJobsFileRunsThroughGnuParallelAndMergesBack)
     test::ScratchFolder folder;
     const std::filesystem::path out = folder / "out";
     const std::filesystem::path jobsFile = folder / "jobs.txt";
-    std::vector<std::string> arguments = TrackRuns(out, 3);
+    std::vector<std::string> arguments = TrackBalanceArguments(out, 3);
     arguments.insert(arguments.end(), {"--jobs-file", jobsFile.string()});
     std::string output;
-    ASSERT_EQ(Timberloop(folder, arguments, output), 0) << output;
+    ASSERT_EQ(RunTimberloop(folder, arguments, output), 0) << output;
     std::istringstream lines(test::ReadFileBytes(jobsFile));
     int commands = 0;
     for (std::string line; std::getline(lines, line);)
@@ -176,7 +176,7 @@ TEST(BalanceCommandTest, TheJobsFileRunsThroughGnuParallelAndMergesBack)
     const PoolResult ran = RunPool(std::span(&parallel, 1), 1).front();
     ASSERT_TRUE(ran.Ok()) << ran.Describe() << "\n" << test::ReadFileBytes(parallel.log);
 
-    ASSERT_EQ(Timberloop(folder, {"balance", "--merge", out.string(), "--out", out.string()}, output), 0)
+    ASSERT_EQ(RunTimberloop(folder, {"balance", "--merge", out.string(), "--out", out.string()}, output), 0)
         << output;
     EXPECT_NE(output.find("track core-loop: 3 runs, 3 usable"), std::string::npos) << output;
     for (const RunRecord& run : LoadRuns(out))

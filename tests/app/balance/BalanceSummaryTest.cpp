@@ -7,7 +7,7 @@ namespace tl::app
 namespace
 {
 
-struct SpreadCase
+struct SpreadOfCase
 {
     std::vector<double> values;
     double median, p25, p75, min, max;
@@ -15,12 +15,12 @@ struct SpreadCase
 
 TEST(BalanceSummaryTest, TheSpreadIsTheMedianQuartilesAndRange)
 {
-    const SpreadCase cases[] = {
+    const SpreadOfCase cases[] = {
         {{7.0}, 7.0, 7.0, 7.0, 7.0, 7.0},
         {{4.0, 1.0, 3.0, 2.0}, 2.5, 1.75, 3.25, 1.0, 4.0},
         {{10.0, 50.0, 20.0, 40.0, 30.0}, 30.0, 20.0, 40.0, 10.0, 50.0},
     };
-    for (const SpreadCase& c : cases)
+    for (const SpreadOfCase& c : cases)
     {
         const Spread s = SpreadOf(c.values);
         EXPECT_EQ(s.count, static_cast<int>(c.values.size()));
@@ -34,7 +34,7 @@ TEST(BalanceSummaryTest, TheSpreadIsTheMedianQuartilesAndRange)
 }
 
 /// A hand-made series: one row per entry of minutes, level, coins, earned, blocks, PLAYER_SPEED.
-Series MakeSeries(const std::vector<std::array<double, 6>>& rows)
+Series HandMadeSeries(const std::vector<std::array<double, 6>>& rows)
 {
     Series s;
     s.columns = {"time_s", "level", "coins", "earned", "blocks_bought", "PLAYER_SPEED"};
@@ -45,9 +45,9 @@ Series MakeSeries(const std::vector<std::array<double, 6>>& rows)
 
 // Level 1 takes 4 minutes (a purchase at 2), level 2 takes 6 (its upgrade reset to 1 on arrival is
 // no purchase), level 3 earns nothing for its last 12 minutes.
-Series ThreeLevels()
+Series ThreeLevelSeries()
 {
-    return MakeSeries({
+    return HandMadeSeries({
         {0, 1, 0, 0, 0, 1},
         {1, 1, 50, 50, 0, 1},
         {2, 1, 10, 100, 0, 2}, // bought PLAYER_SPEED
@@ -61,7 +61,7 @@ Series ThreeLevels()
 
 TEST(BalanceSummaryTest, ARunsTimelineHasItsLevelsStretchesAndStall)
 {
-    const RunTimeline t = Analyse(ThreeLevels(), "run-001", 10.0);
+    const RunTimeline t = Analyse(ThreeLevelSeries(), "run-001", 10.0);
     ASSERT_EQ(t.completed.size(), 2u);
     EXPECT_EQ(t.completed[0].level, 1);
     EXPECT_DOUBLE_EQ(t.completed[0].minutes, 4.0);
@@ -83,11 +83,11 @@ TEST(BalanceSummaryTest, ARunsTimelineHasItsLevelsStretchesAndStall)
     EXPECT_DOUBLE_EQ(t.stall->Minutes(), 12.0);
     EXPECT_DOUBLE_EQ(t.stall->earned, 0.0);
 
-    EXPECT_FALSE(Analyse(ThreeLevels(), "run-001", 12.5).stall.has_value())
+    EXPECT_FALSE(Analyse(ThreeLevelSeries(), "run-001", 12.5).stall.has_value())
         << "shorter than the stall length";
 }
 
-RunRecord MakeRun(std::string name, std::string group, Series series, std::string problem = {})
+RunRecord HandMadeRun(std::string name, std::string group, Series series, std::string problem = {})
 {
     RunRecord run;
     run.name = std::move(name);
@@ -102,14 +102,15 @@ TEST(BalanceSummaryTest, GroupsSummariseTheirLevelsAndReportFailedRuns)
 {
     // Runs of "greedy" take 4, 6 and 8 minutes for level 1; one "saver" run takes 10.
     auto levelIn = [](double minutes) {
-        return MakeSeries({{0, 1, 0, 0, 0, 1}, {minutes, 2, 30, 30, 0, 1}, {minutes + 1, 2, 40, 40, 0, 1}});
+        return HandMadeSeries(
+            {{0, 1, 0, 0, 0, 1}, {minutes, 2, 30, 30, 0, 1}, {minutes + 1, 2, 40, 40, 0, 1}});
     };
     const std::vector<RunRecord> runs{
-        MakeRun("run-001", "greedy", levelIn(4)),
-        MakeRun("run-002", "greedy", levelIn(8)),
-        MakeRun("run-003", "saver", levelIn(10)),
-        MakeRun("run-004", "greedy", levelIn(6)),
-        MakeRun("run-005", "greedy", {}, "exit code 2: unknown strategy"),
+        HandMadeRun("run-001", "greedy", levelIn(4)),
+        HandMadeRun("run-002", "greedy", levelIn(8)),
+        HandMadeRun("run-003", "saver", levelIn(10)),
+        HandMadeRun("run-004", "greedy", levelIn(6)),
+        HandMadeRun("run-005", "greedy", {}, "exit code 2: unknown strategy"),
     };
     const std::vector<GroupSummary> groups = Summarise(runs, 10.0);
     ASSERT_EQ(groups.size(), 2u);
@@ -140,7 +141,7 @@ TEST(BalanceSummaryTest, GroupsSummariseTheirLevelsAndReportFailedRuns)
 
 TEST(BalanceSummaryTest, AStalledRunIsCountedInTheLevelItStalledIn)
 {
-    const std::vector<RunRecord> runs{MakeRun("run-001", "", ThreeLevels())};
+    const std::vector<RunRecord> runs{HandMadeRun("run-001", "", ThreeLevelSeries())};
     const std::vector<GroupSummary> groups = Summarise(runs, 10.0);
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups[0].stalls.size(), 1u);
