@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/ContentLibrary.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,10 @@ struct RunOptions
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
+    std::filesystem::path series;      ///< Write the run's time series (CSV) here.
+    double seriesEvery = 60.0;         ///< Game seconds between rows of the series.
+    /// `--set KEY=VALUE`: designer values changed for this run.
+    std::vector<std::string> overrides;
 };
 
 struct PlayOptions
@@ -43,11 +49,12 @@ struct PlayOptions
     bool overlay = false; ///< The overlay (F1) open from the start.
 };
 
-/// Each returns the process exit code. A subcommand whose work has not landed says so and returns 2.
+/// Each returns the process exit code.
 int RunCommand(const RunOptions& options);
 int PlayCommand(const PlayOptions& options);
 int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
-int BalanceCommand(const CommonOptions& options);
+struct BalanceOptions;
+int BalanceCommand(const BalanceOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
 
 /// The game's content folder: $TIMBERLOOP_CONTENT when set, else the first content/ folder with a
@@ -57,10 +64,9 @@ std::filesystem::path DefaultContentFolder();
 
 /// Sets `world` up for the game over the data folder and the content the common options name,
 /// printing why not as "timberloop <command>: ..." when it cannot. Returns the data folder, empty when
-/// the world could not be set up. The set-up of run and play.
-std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command);
-
-/// Prints that `command` is not available yet and returns 2.
-int NotYetAvailable(const std::string& command);
+/// the world could not be set up. The set-up of run and play; `patch` changes designer assets as
+/// they load.
+std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command,
+                                     ContentLibrary::AssetPatch patch = {});
 
 } // namespace tl::app

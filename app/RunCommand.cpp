@@ -1,6 +1,8 @@
 #include "app/Commands.h"
 #include "app/DescribePlayer.h"
 #include "app/DescribeWallet.h"
+#include "app/balance/DesignerOverrides.h"
+#include "app/balance/SeriesSampler.h"
 #include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -19,10 +21,30 @@ namespace tl::app
 
 int RunCommand(const RunOptions& options)
 {
+    const OverrideList overrides = ParseOverrides(options.overrides);
+    std::string overridesError = overrides.error;
+    if (overridesError.empty())
+        overridesError = CheckOverrides(DefaultContentFolder(), overrides.values);
+    if (!overridesError.empty())
+    {
+        std::fprintf(stderr, "timberloop run: %s\n", overridesError.c_str());
+        return 1;
+    }
     World world;
-    const std::filesystem::path data = SetUpGameWorld(world, options.common, "run");
+    const std::filesystem::path data =
+        SetUpGameWorld(world, options.common, "run", OverridePatch(overrides.values));
     if (data.empty())
         return 1;
+    std::optional<SeriesSampler> series;
+    if (!options.series.empty())
+    {
+        series.emplace(options.series, options.seriesEvery);
+        if (!series->Error().empty())
+        {
+            std::fprintf(stderr, "timberloop run: %s\n", series->Error().c_str());
+            return 1;
+        }
+    }
 
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())
@@ -47,10 +69,18 @@ int RunCommand(const RunOptions& options)
     for (int i = 0; i < frames && !world.QuitRequested(); ++i)
     {
         world.Tick(options.frameDt);
+        if (series)
+            series->AfterFrame(world);
         if (!startCoins)
             startCoins = WalletCoins();
     }
 
+    if (series)
+        if (std::string error = series->Finish(world); !error.empty())
+        {
+            std::fprintf(stderr, "timberloop run: %s\n", error.c_str());
+            return 1;
+        }
     if (recorder)
     {
         std::string error = recorder->Save(options.recordTrack);

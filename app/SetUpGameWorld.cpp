@@ -9,7 +9,8 @@
 namespace tl::app
 {
 
-std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command)
+std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command,
+                                     ContentLibrary::AssetPatch patch)
 {
     std::filesystem::path data = ResolveDataFolder(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
@@ -19,6 +20,7 @@ std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options,
     setup.dataFolder = data;
     setup.contentFolder = DefaultContentFolder();
     setup.seed = options.seed;
+    setup.assetPatch = std::move(patch);
     if (options.debugKeys)
         setup.debugKeys = true;
     if (setup.contentFolder.empty())

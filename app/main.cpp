@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/balance/BalanceOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
     runCommand->add_option("--dt", run.frameDt, "Real seconds per frame");
     runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
     runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
+    runCommand->add_option("--series", run.series, "Write the run's time series (CSV) to this file");
+    runCommand->add_option("--series-every", run.seriesEvery, "Game seconds between rows of the series")
+        ->check(CLI::PositiveNumber);
+    runCommand->add_option("--set", run.overrides,
+                           "Change a designer value for this run: upgrades.UPGRADABLE.Field=VALUE");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
@@ -46,8 +52,33 @@ int main(int argc, char** argv)
     addCommon(benchCommand);
     benchCommand->allow_extras();
 
+    BalanceOptions balance;
     CLI::App* balanceCommand = cli.add_subcommand("balance", "Many autopilot runs: progression curves");
     addCommon(balanceCommand);
+    balanceCommand->add_option("--runs", balance.runs, "Runs per economy (seeds --seed, --seed + 1, ...)");
+    balanceCommand->add_option("--jobs", balance.jobs, "Runs at once, each a process of its own");
+    balanceCommand->add_option("--levels", balance.levels, "Levels each autopilot run plays");
+    balanceCommand->add_option("--strategy", balance.strategy, "The autopilot's strategy");
+    balanceCommand->add_option("--out", balance.out, "Folder for the runs, summary.md and plots/");
+    balanceCommand->add_option("--input", balance.input,
+                               "Runs replay this input track instead of the autopilot");
+    balanceCommand->add_option("--minutes", balance.minutes, "Game minutes a run plays at most");
+    balanceCommand
+        ->add_option("--series-every", balance.seriesEvery, "Game seconds between rows of the series")
+        ->check(CLI::PositiveNumber);
+    balanceCommand->add_option("--stall-minutes", balance.stallMinutes,
+                               "A run that bought nothing for its last this many minutes has stalled");
+    balanceCommand->add_option("--set", balance.overrides,
+                               "Change a designer value for every run: upgrades.UPGRADABLE.Field=VALUE");
+    balanceCommand
+        ->add_option("--compare", balance.compare,
+                     "Two economies: override sets (KEY=VALUE,... or base) or output folders")
+        ->expected(2);
+    balanceCommand->add_option("--jobs-file", balance.jobsFile,
+                               "Write one shell command per run here instead of running them");
+    balanceCommand->add_option("--merge", balance.merge, "Summarise these output folders instead of running");
+    balanceCommand->add_flag(
+        "--no-plots", [&balance](int64_t) { balance.plots = false; }, "Draw no PNGs");
 
     std::vector<std::filesystem::path> checkPaths;
     CLI::App* checkCommand = cli.add_subcommand("check", "Validate content files and print every error");
@@ -69,7 +100,10 @@ int main(int argc, char** argv)
     if (benchCommand->parsed())
         return BenchCommand(common, benchCommand->remaining());
     if (balanceCommand->parsed())
-        return BalanceCommand(common);
+    {
+        balance.common = common;
+        return BalanceCommand(balance);
+    }
     if (checkCommand->parsed())
         return CheckCommand(common, checkPaths);
     return 2;

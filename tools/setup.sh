@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libimgui-dev libgl-dev libgles-dev libopengl-dev libgl1-mesa-dri libglx-mesa0
   libfontconfig-dev fonts-dejavu-core libstb-dev xvfb xauth
   locales ccache
+  gnuplot-nox parallel
 )
 # `tools/setup.sh fuzz`: also clang and its runtimes, for the libFuzzer targets (make fuzz).
 if [ "${1:-}" = "fuzz" ]; then

@@ -39,6 +39,8 @@ std::string InstallGameWorld(World& world, const GameWorldOptions& options)
     ContentLibrary& content = ContentLibrary::Install(world, options.contentFolder, errors);
     for (const std::filesystem::path& fallback : options.contentFallbacks)
         content.AddFallbackRoot(fallback);
+    if (options.assetPatch)
+        content.SetAssetPatch(options.assetPatch);
     if (!errors.empty())
     {
         std::string why = fmt::format("{} error(s) in {}:", errors.size(), options.contentFolder.string());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/Services.h"
+#include "platform/data/ContentLibrary.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,8 @@ struct GameWorldOptions
     Environment environment;
     /// Ask for the start-up scene (build index 0), which opens at the end of the first frame.
     bool loadStartScene = true;
+    /// Changes designer assets as they load (see ContentLibrary::SetAssetPatch); none when empty.
+    ContentLibrary::AssetPatch assetPatch;
 };
 
 /// Gives `world` what the game runs on — physics, navigation, tweens, presentation (media,

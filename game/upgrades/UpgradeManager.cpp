@@ -107,13 +107,17 @@ float UpgradeManager::GetCostOfUpgradeFor(Upgradable upgradable) const
     const UpgradeData::Config* config = ConfigForUpgradable(upgradable);
     if (config == nullptr)
         return 0.0f;
-    const int level = GetCurrentLevelForUpgradable(upgradable);
-    switch (config->GrowthFunction)
+    return CostOfNextLevel(*config, GetCurrentLevelForUpgradable(upgradable));
+}
+
+float UpgradeManager::CostOfNextLevel(const UpgradeData::Config& config, int currentLevel)
+{
+    switch (config.GrowthFunction)
     {
     case GrowthFunction::Linear:
-        return static_cast<float>(CostFunctions::LinearCost(config->StartingCost, level, config->LinearRate));
+        return static_cast<float>(CostFunctions::LinearCost(config.StartingCost, currentLevel, config.LinearRate));
     case GrowthFunction::Exponential:
-        return CostFunctions::ExponentialCost(config->StartingCost, level, config->GrowthRate);
+        return CostFunctions::ExponentialCost(config.StartingCost, currentLevel, config.GrowthRate);
     }
     return 0.0f;
 }

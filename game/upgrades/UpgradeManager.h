@@ -58,6 +58,9 @@ public:
     /// The price of the next level, from the level held now; 0 for a growth function that is
     /// neither formula, and 0 (a data error, logged) without a configuration.
     float GetCostOfUpgradeFor(Upgradable upgradable) const;
+    /// The price of the next level of `config` for a holder of `currentLevel`: the formula behind
+    /// GetCostOfUpgradeFor, for tools that draw a whole price curve.
+    static float CostOfNextLevel(const UpgradeData::Config& config, int currentLevel);
     /// GetCostOfUpgradeFor in whole coins, as the panels charge and show it (see CostFunctions);
     /// nothing (a data error, logged) without a configuration, so that nothing is sold for 0.
     std::optional<int32_t> GetCoinCostOfUpgradeFor(Upgradable upgradable) const;

@@ -6,6 +6,7 @@
 #include "platform/data/DataValue.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ public:
     /// Templates and assets that Root() lacks are looked for under `root` next (in the order added):
     /// how a test folder holds only its own scenes and data and takes the shipped templates.
     void AddFallbackRoot(std::filesystem::path root) { m_Fallbacks.push_back(std::move(root)); }
+
+    /// Changes the parsed file of the asset `name` before its record is read; adds to `errors` what
+    /// it cannot change (the asset then fails to load). How a run overrides designer values.
+    using AssetPatch = std::function<void(std::string_view name, DataValue& doc, DataErrors& errors)>;
+    /// Applies `patch` to every asset loaded from now on (one patch; a second replaces it).
+    void SetAssetPatch(AssetPatch patch) { m_AssetPatch = std::move(patch); }
 
     /// Creates the objects of a scene file (a path relative to Root(), or any path) in the world's
     /// active scene. They come alive together when the load ends, or with the world's open batch.
@@ -113,6 +120,7 @@ private:
     std::vector<std::filesystem::path> m_Fallbacks;
     std::map<std::string, TemplateEntry, std::less<>> m_Templates;
     std::map<std::string, AssetEntry, std::less<>> m_Assets;
+    AssetPatch m_AssetPatch;
 };
 
 /// Parses the JSON text of the content file `file` into `doc`; a syntax error is added to `errors`.

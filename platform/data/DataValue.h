@@ -67,6 +67,10 @@ public:
 
     /// The member named `key`; null when there is none or this is not an object.
     const DataValue* Find(std::string_view key) const;
+    DataValue* Find(std::string_view key)
+    {
+        return const_cast<DataValue*>(static_cast<const DataValue&>(*this).Find(key));
+    }
     /// Adds a member, or replaces the one of that name; this must be an object.
     DataValue& Set(std::string key, DataValue value);
     /// Appends an element; this must be a list.

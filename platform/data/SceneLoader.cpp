@@ -679,6 +679,15 @@ void ContentLibrary::LoadAsset(AssetEntry& entry, std::string_view name, DataErr
     entry.state = LoadState::Failed;
     if (!ReadEntryFile(RootOf(file), "asset", name, file, entry.why, doc, errors))
         return;
+    if (m_AssetPatch)
+    {
+        m_AssetPatch(name, doc, errors);
+        if (errors.size() > before)
+        {
+            entry.why = "asset \"" + std::string(name) + "\" cannot take the run's overrides";
+            return;
+        }
+    }
     DataPath at{file, {}, {}, {}};
     const DataValue* typeName = doc.Find("type");
     if (typeName == nullptr || !typeName->IsString())

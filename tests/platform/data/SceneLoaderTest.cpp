@@ -219,6 +219,51 @@ TEST_F(SceneLoading, AssetsAreLoadedOnceAndShared)
     EXPECT_TRUE(w.LogContains("asset \"catalogue\" is a Catalogue, not a Price", LogLevel::Error));
 }
 
+// A patch changes the parsed file before its record is read: what it writes is checked like the
+// file, and what it reports as an error fails the load.
+TEST(ContentPatches, APatchedAssetIsReadAsPatchedAndAPatchErrorFailsItsLoad)
+{
+    struct PatchCase
+    {
+        const char* version; ///< The value the patch writes; null: the patch reports an error.
+        int read;            ///< The version read; 0: the asset does not load.
+        const char* says;
+    };
+    const PatchCase cases[] = {
+        {"5", 5, ""},
+        {"\"five\"", 0, "expected a whole number"},
+        {nullptr, 0, "no shelf to change"},
+    };
+    for (const PatchCase& c : cases)
+    {
+        TestWorld w;
+        ContentLibrary& content = w->AddSystem<ContentLibrary>(w.Get(), FixtureRoot());
+        std::vector<std::string> patched;
+        content.SetAssetPatch(
+            [&](std::string_view name, DataValue& doc, DataErrors& errors)
+            {
+                patched.emplace_back(name);
+                if (c.version == nullptr)
+                    errors.push_back({{std::string(name) + ".json", {}, {}, {}}, "no shelf to change"});
+                else
+                    doc.Find("fields")->Set("version", ParseData(c.version).value);
+            });
+        DataErrors errors;
+        std::string why;
+        const RecordInfo& record = TypeRegistry::Instance().DeclareRecordInfo(typeid(Catalogue));
+        std::shared_ptr<const void> data = content.GetAsset("catalogue", &record, errors, why);
+        EXPECT_EQ(patched, std::vector<std::string>{"catalogue"});
+        if (c.read != 0)
+        {
+            ASSERT_NE(data, nullptr) << ToString(errors) << why;
+            EXPECT_EQ(static_cast<const Catalogue*>(data.get())->version, c.read);
+            continue;
+        }
+        EXPECT_EQ(data, nullptr) << c.says;
+        EXPECT_NE(ToString(errors).find(c.says), std::string::npos) << ToString(errors);
+    }
+}
+
 // A folder with only its own scenes takes the templates and assets it lacks from its fallbacks, and
 // its own files still come first.
 TEST(ContentFallbacks, MissingTemplatesAndAssetsComeFromTheFallbackRootAndOwnFilesWin)
