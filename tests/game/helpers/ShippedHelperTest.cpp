@@ -35,8 +35,8 @@ protected:
 
 // The first level's helper works the east stall, which comes with the stall block: none on a fresh
 // install; once the player has walked east and bought the block, the stall makes its helper, which
-// fetches the chainsaw mountain's loose wood.
-TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockAndFetchesTheChainsawsWood)
+// fetches the chainsaw mountain's loose wood; the next start restores the block and the helper.
+TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockFetchesTheChainsawsWoodAndIsBackAtTheNextStart)
 {
     World().RunFor(1.0);
     EXPECT_EQ(Helper(), nullptr);
@@ -79,6 +79,15 @@ TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockAndFetchesTh
     }
     EXPECT_TRUE(picked) << "the helper never reached the mountain's log";
     EXPECT_FALSE(World().LogContains("", tl::LogLevel::Error));
+
+    // The block bought stays bought: the next start restores it, and the helper is there at once.
+    Restart({false, ShippedContentFolder()});
+    LoadLevel(1);
+    World().RunFor(0.1);
+    ASSERT_NE(Helper(), nullptr);
+    EXPECT_EQ(World()->FindObjectsOfType<AIHelper>().size(), 1u);
+    EXPECT_TRUE(Helper()->m_AIAgent->IsOnNavMesh());
+    EXPECT_EQ(Helper()->GetCustomerStall(), World()->Find("Helper Stall")->GetComponent<CustomerStall>());
 }
 
 } // namespace
