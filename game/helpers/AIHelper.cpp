@@ -96,13 +96,24 @@ void AIHelper::SetDestination(const tl::Vector3& position)
         return;
     if (m_AIAgent->IsStopped())
         m_AIAgent->SetStopped(false);
-    if (!m_AIAgent->SetDestination(position))
+    m_Destination = position;
+    const bool refusedBefore = m_DestinationRefused;
+    m_DestinationRefused = !m_AIAgent->SetDestination(position);
+    if (m_DestinationRefused && !refusedBefore)
         tl::Log::Warning("AIHelper on ", GetGameObject().GetName(), ": cannot walk to (", position.x, ", ",
-                         position.z, ")");
+                         position.z, ") now; asks again every frame");
+}
+
+void AIHelper::RetryRefusedDestination()
+{
+    // Off the surface (while it is rebuilt, say) the agent refuses a walk and would never arrive.
+    if (m_DestinationRefused && m_AIAgent)
+        m_DestinationRefused = !m_AIAgent->SetDestination(m_Destination);
 }
 
 void AIHelper::StopAIAgent()
 {
+    m_DestinationRefused = false;
     if (m_AIAgent)
         m_AIAgent->SetStopped(true);
 }
@@ -204,6 +215,7 @@ void AIHelper::OnUpdate()
             LookForWood();
         break;
     case HelperState::MOVE_TO_WOOD:
+        RetryRefusedDestination();
         if (!IsAgentMoving())
             ChangeState(HelperState::PICKUP_WOOD);
         // Also right after every pick-up: the log just taken is no longer available.
@@ -219,10 +231,12 @@ void AIHelper::OnUpdate()
             LookForCustomer();
         break;
     case HelperState::MOVE_TO_STALL:
+        RetryRefusedDestination();
         if (!IsAgentMoving())
             ChangeState(HelperState::GIVE_TO_CUSTOMER);
         break;
     case HelperState::MOVE_TO_IDLE:
+        RetryRefusedDestination();
         if (!IsAgentMoving())
             ChangeState(HelperState::IDLE);
         break;

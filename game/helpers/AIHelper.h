@@ -68,7 +68,8 @@ public:
     void AssigneSpecificStall(ICustomerStall& stall);
     void AssignWoodFinder(WoodFinder& woodFinder);
 
-    /// Walks to `position`, un-stopping the agent first.
+    /// Walks to `position`, un-stopping the agent first. A walk the agent refuses (off the surface)
+    /// is asked for again every frame while the helper is on its way.
     void SetDestination(const tl::Vector3& position);
     void StopAIAgent();
     void SetAgentStoppingDistance(float distance);
@@ -129,11 +130,14 @@ private:
     void LookForCustomer();
     /// Forgets carried logs that are gone.
     void DropGoneLogs();
+    void RetryRefusedDestination();
     void FlyOntoHead(IStackableItem& item, const tl::Transform& slot);
     void SetCarrying(bool carrying);
     /// Counts `dt` into m_Timer; true, with the timer reset, once it reaches `seconds`.
     bool TimerReached(float seconds);
 
+    tl::Vector3 m_Destination;
+    bool m_DestinationRefused = false;
     bool m_ListensToUpgrades = false;
     bool m_WarnedShortOfSlots = false;
 };

@@ -252,14 +252,32 @@ TEST_P(CustomerGoneTest, TheHelperKeepsItsLogsAndServesTheNextCustomer)
 INSTANTIATE_TEST_SUITE_P(Customers, CustomerGoneTest, ::testing::Values(true, false),
                          [](const auto& test) { return test.param ? "Destroyed" : "ServedByThePlayer"; });
 
-TEST_F(AIHelperTest, ANavigationRebuildWhileWalkingIsNoArrival)
+// The surface goes while the helper walks (its path dropped), or before it sets off (its walk
+// refused): neither is an arrival, and once the surface is back the helper walks on and picks the log
+// up where it lies.
+class NavigationRebuildTest : public HelperYard, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(NavigationRebuildTest, ASurfaceGoneWhileTheHelperWalksIsNoArrival)
+{
+    const bool beforeSettingOff = GetParam();
     BuildWithHelper();
-    Wood& log = DropLog(-12.0f, -2.0f);
-    ASSERT_TRUE(RunUntil([&] { return State() == HelperState::MOVE_TO_WOOD; }, 1.0));
-    World().RunFor(0.5);
     tl::NavMeshSurface& surface = *World()->FindObjectOfType<tl::NavMeshSurface>();
-    surface.RemoveData();
+    Wood* log = nullptr;
+    if (beforeSettingOff)
+    {
+        surface.RemoveData();
+        log = &DropLog(-12.0f, -2.0f);
+        ASSERT_TRUE(RunUntil([&] { return State() == HelperState::MOVE_TO_WOOD; }, 1.0));
+    }
+    else
+    {
+        log = &DropLog(-12.0f, -2.0f);
+        ASSERT_TRUE(RunUntil([&] { return State() == HelperState::MOVE_TO_WOOD; }, 1.0));
+        World().RunFor(0.5);
+        surface.RemoveData();
+    }
     World().RunFor(0.5);
     EXPECT_EQ(State(), HelperState::MOVE_TO_WOOD);
     EXPECT_EQ(Helper().CarriedCount(), 0);
@@ -269,8 +287,11 @@ TEST_F(AIHelperTest, ANavigationRebuildWhileWalkingIsNoArrival)
     tl::Vector3 gap = Helper().GetTransform().GetPosition() - tl::Vector3{-12.0f, 0.0f, -2.0f};
     gap.y = 0.0f;
     EXPECT_LT(gap.Magnitude(), 1.0f) << "picked up from afar";
-    EXPECT_EQ(Helper().m_StackWood.front().Get(), &log);
+    EXPECT_EQ(Helper().m_StackWood.front().Get(), log);
 }
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, NavigationRebuildTest, ::testing::Values(false, true),
+                         [](const auto& test) { return test.param ? "BeforeSettingOff" : "WhileWalking"; });
 
 // Carrying more than a capacity that fell, the helper goes to serve what it carries rather than
 // standing idle with wood on the ground.
