@@ -2,8 +2,10 @@
 // stalls, each making its own helper from the shipped template, each helper fetching from a finder
 // of its own that is kept at 12 loose logs, carrying them to its stall and serving its customers.
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchReport.h"
 #include "engine/world/GameWorld.h"
+#include "game/customers/IACustomer.h"
 #include "game/helpers/AIHelper.h"
 #include "game/player/Wood.h"
 #include "game/wood/WoodFinder.h"
@@ -133,11 +135,14 @@ void BM_HelpersAtWorkFrame(benchmark::State& state)
         state.SkipWithError("a stall made no helper");
         return;
     }
+    const uint64_t before = AllocationCount();
     for (auto _ : state)
     {
         yard.Stock();
         yard.world.Tick(1.0f / 60.0f);
     }
+    ReportAllocations(state, AllocationCount() - before);
+    state.counters["customers"] = static_cast<double>(yard.world.FindObjectsOfType<tg::IACustomer>().size());
     SetPerItem(state, helpers);
     state.counters["helpers"] = helpers;
 }
