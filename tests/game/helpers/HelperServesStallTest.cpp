@@ -120,6 +120,7 @@ TEST_F(HelperServesStallTest, AHelperAloneKeepsTheStallServedForTenMinutesAndThe
     EXPECT_EQ(ledger.sold, ledger.items);
     EXPECT_EQ(Stack().CurrentStackCounter(), 0);
     EXPECT_GE(Mountain().m_WoodChoppedCount, ledger.items) << "wood came from elsewhere";
+    EXPECT_FALSE(World().LogContains("AIHelper", tl::LogLevel::Warning));
 
     // The mountain rests: the helper hands out what is left and the customers served finish paying.
     ASSERT_TRUE(RunUntil(

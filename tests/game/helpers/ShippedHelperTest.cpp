@@ -8,11 +8,16 @@
 #include "game/wood/MountainBase.h"
 #include "game/wood/WoodFinder.h"
 #include "game/wood/WoodPoint.h"
+#include "game/upgrades/UpgradeItemUI.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "game/world/BaseMapBlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
 #include "tests/game/GameTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tg::test
@@ -31,6 +36,37 @@ protected:
     }
 
     AIHelper* Helper() { return World()->FindObjectOfType<AIHelper>(); }
+
+    /// Steers the player with the joystick to `target`'s x and z until `done` holds.
+    bool WalkUntil(const tl::Vector3& target, const std::function<bool()>& done, double seconds = 15.0)
+    {
+        const tl::Transform& player = World()->Find("Player")->GetTransform();
+        World().TouchDown({540.0f, 500.0f});
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !done(); ++frame)
+        {
+            tl::Vector3 gap = target - player.GetPosition();
+            gap.y = 0.0f;
+            const tl::Vector3 way = gap.Magnitude() > 0.3f ? gap.Normalized() : tl::Vector3{};
+            World().SetJoystick({way.x, way.z});
+            World().Step();
+        }
+        World().SetJoystick({0.0f, 0.0f});
+        World().TouchUp({540.0f, 500.0f});
+        World().Step();
+        return done();
+    }
+
+    /// With coins enough (the zones on the way take their share), walks east onto the stall block's
+    /// unlock trigger and stands there until the block is bought.
+    bool BuyTheStallBlock()
+    {
+        GameSDK::Instance->CurrencyManager()->SetCurrencyCount(Currencies::COINS, 5000);
+        auto* block = World()->Find("Stall Block")->GetComponent<BaseMapBlock>();
+        const bool bought = WalkUntil(block->m_UnlockTrigger->GetTransform().GetPosition(),
+                                      [&] { return block->HasBeenUnlocked(); });
+        World().RunFor(0.5);
+        return bought;
+    }
 };
 
 // The first level's helper works the east stall, which comes with the stall block: none on a fresh
@@ -41,24 +77,7 @@ TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockFetchesTheCh
     World().RunFor(1.0);
     EXPECT_EQ(Helper(), nullptr);
 
-    GameSDK::Instance->CurrencyManager()->SetCurrencyCount(Currencies::COINS, 5000); // the zones on the way take their share
-    // Walk east onto the block's unlock trigger and stand there until it is paid for.
-    auto* block = World()->Find("Stall Block")->GetComponent<BaseMapBlock>();
-    const tl::Vector3 trigger = block->m_UnlockTrigger->GetTransform().GetPosition();
-    const tl::Transform& player = World()->Find("Player")->GetTransform();
-    World().TouchDown({540.0f, 500.0f});
-    for (int frame = 0; frame < 60 * 15 && !block->HasBeenUnlocked(); ++frame)
-    {
-        tl::Vector3 gap = trigger - player.GetPosition();
-        gap.y = 0.0f;
-        const tl::Vector3 way = gap.Magnitude() > 0.3f ? gap.Normalized() : tl::Vector3{};
-        World().SetJoystick({way.x, way.z});
-        World().Step();
-    }
-    World().SetJoystick({0.0f, 0.0f});
-    World().TouchUp({540.0f, 500.0f});
-    World().RunFor(0.5);
-    ASSERT_TRUE(block->HasBeenUnlocked());
+    ASSERT_TRUE(BuyTheStallBlock());
 
     AIHelper* helper = Helper();
     ASSERT_NE(helper, nullptr);
@@ -88,6 +107,30 @@ TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockFetchesTheCh
     EXPECT_EQ(World()->FindObjectsOfType<AIHelper>().size(), 1u);
     EXPECT_TRUE(Helper()->m_AIAgent->IsOnNavMesh());
     EXPECT_EQ(Helper()->GetCustomerStall(), World()->Find("Helper Stall")->GetComponent<CustomerStall>());
+}
+
+// The block's helper zone opens the helper shop; its rows raise the helper's speed and capacity.
+TEST_F(ShippedHelperTest, TheStallBlocksHelperShopSellsTheHelpersSpeedAndCapacity)
+{
+    ASSERT_TRUE(BuyTheStallBlock());
+    AIHelper* helper = Helper();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->GetMaxCapacity(), 3);
+    ASSERT_FLOAT_EQ(helper->m_AIAgent->GetSpeed(), 3.75f);
+
+    auto* panel = World()->Find("Helper Panel")->GetComponent<UpgradePanelManager>();
+    const tl::Vector3 zone = World()->Find("Helper Upgrade Zone")->GetTransform().GetPosition();
+    ASSERT_TRUE(WalkUntil(zone, [&] { return panel->m_PopupParent->ActiveSelf(); }));
+    ASSERT_EQ(panel->m_ItemsInPanel.size(), 2u);
+    for (const tl::Ref<UpgradeItemUI>& row : panel->m_ItemsInPanel)
+    {
+        const tl::Vector2 centre = row->CoinButton->GetGameObject().GetComponent<tl::UiRect>()->GetScreenRect().Center();
+        World().TouchDown(centre);
+        World().TouchUp(centre);
+        World().Step();
+    }
+    EXPECT_EQ(helper->GetMaxCapacity(), 4);
+    EXPECT_FLOAT_EQ(helper->m_AIAgent->GetSpeed(), 4.5f);
 }
 
 } // namespace
