@@ -57,30 +57,35 @@ void HelperYard::RaiseHelperLevel(Upgradable upgradable, HelperType type, int le
         GetUpgrades::Instance->UpdateHelperCapacity(type);
 }
 
+bool SteerPlayer(tl::test::TestWorld& world, const tl::Transform& player, const tl::Vector3& target,
+                 const std::function<bool()>& done, double seconds)
+{
+    world.TouchDown({540.0f, 400.0f});
+    for (int frame = 0; frame < static_cast<int>(seconds / world.FrameDt()) && !done(); ++frame)
+    {
+        tl::Vector3 gap = target - player.GetPosition();
+        gap.y = 0.0f;
+        const tl::Vector3 way = gap.Magnitude() > 0.1f ? gap.Normalized() : tl::Vector3{};
+        world.SetJoystick({way.x, way.z});
+        world.Step();
+    }
+    world.SetJoystick({0.0f, 0.0f});
+    world.TouchUp({540.0f, 400.0f});
+    world.Step();
+    return done();
+}
+
 bool HelperYard::WalkPlayerTo(const tl::Vector3& target, double seconds, float reach)
 {
     const tl::Transform& player = PlayerController::Instance->GetTransform();
-    auto gap = [&]
-    {
-        tl::Vector3 between = target - player.GetPosition();
-        between.y = 0.0f;
-        return between;
-    };
-    World().TouchDown({540.0f, 400.0f});
-    const bool arrived = RunUntil(
-        [&]
-        {
-            if (gap().Magnitude() <= reach)
-                return true;
-            const tl::Vector3 way = gap().Normalized();
-            World().SetJoystick({way.x, way.z});
-            return false;
-        },
-        seconds);
-    World().SetJoystick({0.0f, 0.0f});
-    World().TouchUp({540.0f, 400.0f});
-    World().Step();
-    return arrived;
+    return SteerPlayer(World(), player, target,
+                       [&]
+                       {
+                           tl::Vector3 gap = target - player.GetPosition();
+                           gap.y = 0.0f;
+                           return gap.Magnitude() <= reach;
+                       },
+                       seconds);
 }
 
 int HelperYard::Balance()

@@ -5,11 +5,17 @@
 #include "game/wood/WoodFinder.h"
 #include "tests/game/customers/CustomerYard.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tg::test
 {
+
+/// Steers `player` with the joystick (a touch held) towards `target`'s x and z until `done` holds,
+/// at most `seconds`; lets go and returns whether it held.
+bool SteerPlayer(tl::test::TestWorld& world, const tl::Transform& player, const tl::Vector3& target,
+                 const std::function<bool()>& done, double seconds);
 
 /// The customers' yard with a stall that makes its own wood helper from the shipped template and
 /// hands it the yard's wood finder ("Wood Finder", or `finder` when given). The player stands at

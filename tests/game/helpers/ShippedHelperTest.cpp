@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "tests/game/GameTest.h"
+#include "tests/game/helpers/HelperYard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,23 +38,9 @@ protected:
 
     AIHelper* Helper() { return World()->FindObjectOfType<AIHelper>(); }
 
-    /// Steers the player with the joystick to `target`'s x and z until `done` holds.
-    bool WalkUntil(const tl::Vector3& target, const std::function<bool()>& done, double seconds = 15.0)
+    bool WalkUntil(const tl::Vector3& target, const std::function<bool()>& done)
     {
-        const tl::Transform& player = World()->Find("Player")->GetTransform();
-        World().TouchDown({540.0f, 500.0f});
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !done(); ++frame)
-        {
-            tl::Vector3 gap = target - player.GetPosition();
-            gap.y = 0.0f;
-            const tl::Vector3 way = gap.Magnitude() > 0.3f ? gap.Normalized() : tl::Vector3{};
-            World().SetJoystick({way.x, way.z});
-            World().Step();
-        }
-        World().SetJoystick({0.0f, 0.0f});
-        World().TouchUp({540.0f, 500.0f});
-        World().Step();
-        return done();
+        return SteerPlayer(World(), World()->Find("Player")->GetTransform(), target, done, 15.0);
     }
 
     /// With coins enough (the zones on the way take their share), walks east onto the stall block's
