@@ -39,12 +39,18 @@ std::string HelperYardScene()
         const std::string n = std::to_string(i);
         const std::string x = std::to_string(StallX(i));
         objects += R"(,
-        {"id": "finder)" + n + R"(", "name": "Finder )" + n + R"(", "components": [{"type": "WoodFinder"}]},
-        {"id": "counter)" + n + R"(", "template": "CashCounter", "transform": {"position": [)" + x + R"(, 0, 10]}},
-        {"id": "stall)" + n + R"(", "template": "CustomerStall", "name": "Stall )" + n + R"(", "transform": {"position": [)" + x +
+        {"id": "finder)" +
+                   n + R"(", "name": "Finder )" + n + R"(", "components": [{"type": "WoodFinder"}]},
+        {"id": "counter)" +
+                   n + R"(", "template": "CashCounter", "transform": {"position": [)" + x + R"(, 0, 10]}},
+        {"id": "stall)" +
+                   n + R"(", "template": "CustomerStall", "name": "Stall )" + n +
+                   R"(", "transform": {"position": [)" + x +
                    R"(, 0, 0]}, "components": [{"type": "CustomerStall", "fields": {
-            "m_CashCounter": "@counter)" + n + R"(", "m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper",
-            "m_AttachedWoodFinder": "@finder)" + n + R"(", "m_CustomerRandomtTime": [0.5, 1]}}]})";
+            "m_CashCounter": "@counter)" +
+                   n + R"(", "m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper",
+            "m_AttachedWoodFinder": "@finder)" +
+                   n + R"(", "m_CustomerRandomtTime": [0.5, 1]}}]})";
     }
     return R"({"objects": [
         {"id": "core", "template": "CoreServices"},

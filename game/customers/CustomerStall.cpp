@@ -92,7 +92,8 @@ void CustomerStall::CreateWoodHelper()
     if (!m_HelperTemplate || !m_HelperSpawnPoint)
     {
         tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ",
-                       m_HelperTemplate ? "m_HelperSpawnPoint" : "m_HelperTemplate", " is not set; no helper");
+                       m_HelperTemplate ? "m_HelperSpawnPoint" : "m_HelperTemplate",
+                       " is not set; no helper");
         return;
     }
     AIHelper& helper =

@@ -38,7 +38,8 @@ ICustomerStall* AIHelper::GetCustomerStall() const
 int AIHelper::CarriedCount() const
 {
     return static_cast<int>(std::count_if(m_StackWood.begin(), m_StackWood.end(),
-                                          [](const tl::Ref<IStackableItem>& item) { return static_cast<bool>(item); }));
+                                          [](const tl::Ref<IStackableItem>& item)
+                                          { return static_cast<bool>(item); }));
 }
 
 bool AIHelper::IsBubbleShown() const
@@ -77,8 +78,8 @@ void AIHelper::UpdateMaxCapacity(HelperType helperType)
     m_MaxCapacity = std::min(wanted, slots);
     if (wanted > slots && !m_WarnedShortOfSlots)
     {
-        tl::Log::Warning("AIHelper on ", GetGameObject().GetName(), ": capacity ", wanted, " but only ", slots,
-                         " m_Arrangements; carries ", slots);
+        tl::Log::Warning("AIHelper on ", GetGameObject().GetName(), ": capacity ", wanted, " but only ",
+                         slots, " m_Arrangements; carries ", slots);
         m_WarnedShortOfSlots = true;
     }
 }
@@ -87,7 +88,9 @@ void AIHelper::UpdateMaxSpeed(HelperType helperType)
 {
     if (helperType != m_HelperType || !m_GetUpgrades || !m_AIAgent)
         return;
-    m_AIAgent->SetSpeed(m_StartingSpeed + kSpeedPerLevel * static_cast<float>(m_GetUpgrades->GetHelperSpeedLevel(m_HelperType)));
+    m_AIAgent->SetSpeed(m_StartingSpeed +
+                        kSpeedPerLevel *
+                            static_cast<float>(m_GetUpgrades->GetHelperSpeedLevel(m_HelperType)));
 }
 
 void AIHelper::SetDestination(const tl::Vector3& position)
@@ -169,7 +172,8 @@ void AIHelper::MoveToTargetWood()
 
 void AIHelper::MoveToStall()
 {
-    const tl::Transform* stop = m_AssignedCustomerStall ? m_AssignedCustomerStall->GetHelperStopPoint() : nullptr;
+    const tl::Transform* stop =
+        m_AssignedCustomerStall ? m_AssignedCustomerStall->GetHelperStopPoint() : nullptr;
     if (stop == nullptr)
     {
         tl::Log::Error("AIHelper on ", GetGameObject().GetName(), ": no ",
@@ -203,7 +207,8 @@ void AIHelper::OnStart()
 {
     m_CustomerStallManager = CustomerStallManager::Instance;
     if (!m_StateManager)
-        tl::Log::Error("AIHelper on ", GetGameObject().GetName(), ": m_StateManager is not set; it stands still");
+        tl::Log::Error("AIHelper on ", GetGameObject().GetName(),
+                       ": m_StateManager is not set; it stands still");
 }
 
 void AIHelper::OnUpdate()
@@ -318,10 +323,12 @@ void AIHelper::FlyOntoHead(IStackableItem& item, const tl::Transform& slot)
     carried.SetParent(m_Parent ? m_Parent.Get() : &GetTransform(), true);
     carried.SetLocalScale(tl::Vector3::One() * kCarriedScale);
     const tl::Vector3 target = slot.GetLocalPosition();
-    tl::Tweens::LocalPath(carried, {carried.GetLocalPosition(), target + tl::Vector3::Up() * kPileRise, target},
+    tl::Tweens::LocalPath(carried,
+                          {carried.GetLocalPosition(), target + tl::Vector3::Up() * kPileRise, target},
                           kPileFlightSeconds, tl::PathType::Linear, 10)
         .SetEase(tl::Ease::InOutSine);
-    tl::Tweens::LocalRotate(carried, slot.GetLocalEulerAngles(), kPileTurnSeconds).SetEase(tl::Ease::InOutSine);
+    tl::Tweens::LocalRotate(carried, slot.GetLocalEulerAngles(), kPileTurnSeconds)
+        .SetEase(tl::Ease::InOutSine);
 }
 
 void AIHelper::GiveWoodToCustomer()

@@ -101,19 +101,19 @@ public:
     tl::Ref<tl::NavMeshAgent> m_AIAgent;
     tl::Ref<tl::Animator> m_Animator;
     tl::Ref<HelperStates> m_StateManager;
-    int32_t m_StartingCapacity = 2;                  ///< Logs before upgrades.
-    int32_t m_MaxCapacity = 0;                       ///< Logs now: start + level, at most the slots.
-    float m_StartingSpeed = 3.0f;                    ///< Units per second before upgrades.
-    tl::Ref<tl::Transform> m_Parent;                 ///< On the head: carried logs hang here.
+    int32_t m_StartingCapacity = 2;                     ///< Logs before upgrades.
+    int32_t m_MaxCapacity = 0;                          ///< Logs now: start + level, at most the slots.
+    float m_StartingSpeed = 3.0f;                       ///< Units per second before upgrades.
+    tl::Ref<tl::Transform> m_Parent;                    ///< On the head: carried logs hang here.
     std::vector<tl::Ref<tl::Transform>> m_Arrangements; ///< Under m_Parent: slot i holds the i-th log.
-    bool m_IsAssignedToStallHelper = false;          ///< False: never looks for a customer.
-    tl::Ref<tl::Transform> m_BlobHolder;             ///< The request bubble.
-    HelperType m_HelperType = HelperType::Helper_1;  ///< Taken from the stall.
-    float m_CurrentSpeed = 0.0f;                     ///< Declared; the agent's speed is the one used.
-    float m_Timer = 0.0f;                            ///< Seconds; the idle and the waiting timer.
-    int32_t m_ArrangementCounter = 0;                ///< The next free slot.
-    bool IsAvailable = true;                         ///< For the roster; the helper does not read it.
-    std::vector<tl::Ref<IStackableItem>> m_StackWood; ///< Carried logs, in pick-up order.
+    bool m_IsAssignedToStallHelper = false;             ///< False: never looks for a customer.
+    tl::Ref<tl::Transform> m_BlobHolder;                ///< The request bubble.
+    HelperType m_HelperType = HelperType::Helper_1;     ///< Taken from the stall.
+    float m_CurrentSpeed = 0.0f;                        ///< Declared; the agent's speed is the one used.
+    float m_Timer = 0.0f;                               ///< Seconds; the idle and the waiting timer.
+    int32_t m_ArrangementCounter = 0;                   ///< The next free slot.
+    bool IsAvailable = true;                            ///< For the roster; the helper does not read it.
+    std::vector<tl::Ref<IStackableItem>> m_StackWood;   ///< Carried logs, in pick-up order.
     tl::Ref<ICustomerStall> m_AssignedCustomerStall;
     tl::Ref<IACustomer> m_AssignedCustomer;
     tl::Ref<WoodFinder> m_WoodFinder;

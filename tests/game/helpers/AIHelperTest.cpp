@@ -1,6 +1,6 @@
 #include "game/upgrades/GetUpgrades.h"
-#include "platform/data/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/data/Reflection.h"
 #include "platform/media/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -69,10 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
     Stalls, StallHelperCreationTest,
     ::testing::Values(
         StallHelperCase{"NoHelper", R"("m_HelperTemplate": "template:WoodHelper")", false},
-        StallHelperCase{"Helper", R"("m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper")", true},
-        StallHelperCase{"ConvertorStall",
-                        R"("m_HasHelperAvailable": true, "m_IsConvertorMachineStall": true, "m_HelperTemplate": "template:WoodHelper")",
-                        false}),
+        StallHelperCase{"Helper",
+                        R"("m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper")", true},
+        StallHelperCase{
+            "ConvertorStall",
+            R"("m_HasHelperAvailable": true, "m_IsConvertorMachineStall": true, "m_HelperTemplate": "template:WoodHelper")",
+            false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AIHelperTest, ANewHelperSetsOffForTheClosestLogHalfASecondAfterTheStart)
@@ -103,7 +105,9 @@ TEST_F(AIHelperTest, EveryPickUpIsFollowedByHalfASecondIdleAndAFullHelperLooksFo
     WaitingFront();
     for (int picked = 1; picked <= 3; ++picked)
     {
-        ASSERT_GE(FramesUntil(World(), [&] { return Helper().CarriedCount() == picked; }, 15.0), 0);
+        ASSERT_GE(FramesUntil(
+                      World(), [&] { return Helper().CarriedCount() == picked; }, 15.0),
+                  0);
         EXPECT_EQ(State(), HelperState::IDLE) << "right after pick " << picked;
         const HelperState next = picked < 3 ? HelperState::MOVE_TO_WOOD : HelperState::WAITING_FOR_STALL;
         const int idle = FramesUntil(World(), [&] { return State() != HelperState::IDLE; });
@@ -357,19 +361,22 @@ TEST_P(HelperUpgradeTest, CapacityAndSpeedFollowTheHelpersOwnSlot)
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, HelperUpgradeTest,
-    ::testing::Values(
-        UpgradeCase{"Start", HelperType::Helper_1, Upgradable::HELPER_CAPACITY, HelperType::Helper_1, 0, 3, 3.75f},
-        UpgradeCase{"Capacity", HelperType::Helper_1, Upgradable::HELPER_CAPACITY, HelperType::Helper_1, 1, 4, 3.75f},
-        UpgradeCase{"Speed", HelperType::Helper_1, Upgradable::HELPER_SPEED, HelperType::Helper_1, 1, 3, 4.5f},
-        UpgradeCase{"SecondSlotCapacity", HelperType::Helper_2, Upgradable::HELPER_2_CAPACITY, HelperType::Helper_2, 2, 5,
-                    3.75f},
-        UpgradeCase{"SecondSlotSpeed", HelperType::Helper_2, Upgradable::HELPER_2_SPEED, HelperType::Helper_2, 2, 3,
-                    5.25f},
-        UpgradeCase{"OtherSlotCapacity", HelperType::Helper_1, Upgradable::HELPER_2_CAPACITY, HelperType::Helper_2, 1, 3,
-                    3.75f},
-        UpgradeCase{"OtherSlotSpeed", HelperType::Helper_1, Upgradable::HELPER_4_SPEED, HelperType::Helper_4, 1, 3, 3.75f},
-        UpgradeCase{"BeyondTheSlots", HelperType::Helper_1, Upgradable::HELPER_CAPACITY, HelperType::Helper_1, 20, 10,
-                    3.75f}),
+    ::testing::Values(UpgradeCase{"Start", HelperType::Helper_1, Upgradable::HELPER_CAPACITY,
+                                  HelperType::Helper_1, 0, 3, 3.75f},
+                      UpgradeCase{"Capacity", HelperType::Helper_1, Upgradable::HELPER_CAPACITY,
+                                  HelperType::Helper_1, 1, 4, 3.75f},
+                      UpgradeCase{"Speed", HelperType::Helper_1, Upgradable::HELPER_SPEED,
+                                  HelperType::Helper_1, 1, 3, 4.5f},
+                      UpgradeCase{"SecondSlotCapacity", HelperType::Helper_2, Upgradable::HELPER_2_CAPACITY,
+                                  HelperType::Helper_2, 2, 5, 3.75f},
+                      UpgradeCase{"SecondSlotSpeed", HelperType::Helper_2, Upgradable::HELPER_2_SPEED,
+                                  HelperType::Helper_2, 2, 3, 5.25f},
+                      UpgradeCase{"OtherSlotCapacity", HelperType::Helper_1, Upgradable::HELPER_2_CAPACITY,
+                                  HelperType::Helper_2, 1, 3, 3.75f},
+                      UpgradeCase{"OtherSlotSpeed", HelperType::Helper_1, Upgradable::HELPER_4_SPEED,
+                                  HelperType::Helper_4, 1, 3, 3.75f},
+                      UpgradeCase{"BeyondTheSlots", HelperType::Helper_1, Upgradable::HELPER_CAPACITY,
+                                  HelperType::Helper_1, 20, 10, 3.75f}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -25,15 +25,14 @@ class ServedLedger
 public:
     explicit ServedLedger(int moneyValue, int multiplier) : m_MoneyValue(moneyValue), m_Multiplier(multiplier)
     {
-        m_Served = IACustomer::OnCustomerServedEvent.Add(this,
-                                                         [this](IACustomer& customer)
-                                                         {
-                                                             ++served;
-                                                             items += customer.m_WoodRequired;
-                                                             owed += (customer.m_WoodRequired * m_MoneyValue +
-                                                                      customer.m_VIPCashValue) *
-                                                                     m_Multiplier;
-                                                         });
+        m_Served = IACustomer::OnCustomerServedEvent.Add(
+            this,
+            [this](IACustomer& customer)
+            {
+                ++served;
+                items += customer.m_WoodRequired;
+                owed += (customer.m_WoodRequired * m_MoneyValue + customer.m_VIPCashValue) * m_Multiplier;
+            });
         m_Sold = IACustomer::OnWoodSoldEvent.Add(this, [this](IStackableItem&) { ++sold; });
     }
     ~ServedLedger()

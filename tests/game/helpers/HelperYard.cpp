@@ -15,11 +15,13 @@ namespace tg::test
 
 void HelperYard::BuildWithHelper(std::string_view stall, std::string_view extra, std::string_view finder)
 {
-    std::string fields = std::string(R"("m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper", )") +
-                         R"("m_AttachedWoodFinder": ")" + std::string(finder) + "\"";
+    std::string fields =
+        std::string(R"("m_HasHelperAvailable": true, "m_HelperTemplate": "template:WoodHelper", )") +
+        R"("m_AttachedWoodFinder": ")" + std::string(finder) + "\"";
     if (!stall.empty())
         fields += ", " + std::string(stall);
-    std::string objects = R"({"id": "finder", "name": "Wood Finder", "components": [{"type": "WoodFinder"}]})";
+    std::string objects =
+        R"({"id": "finder", "name": "Wood Finder", "components": [{"type": "WoodFinder"}]})";
     if (!extra.empty())
         objects += ", " + std::string(extra);
     Build(fields, objects);
@@ -78,14 +80,15 @@ bool SteerPlayer(tl::test::TestWorld& world, const tl::Transform& player, const 
 bool HelperYard::WalkPlayerTo(const tl::Vector3& target, double seconds, float reach)
 {
     const tl::Transform& player = PlayerController::Instance->GetTransform();
-    return SteerPlayer(World(), player, target,
-                       [&]
-                       {
-                           tl::Vector3 gap = target - player.GetPosition();
-                           gap.y = 0.0f;
-                           return gap.Magnitude() <= reach;
-                       },
-                       seconds);
+    return SteerPlayer(
+        World(), player, target,
+        [&]
+        {
+            tl::Vector3 gap = target - player.GetPosition();
+            gap.y = 0.0f;
+            return gap.Magnitude() <= reach;
+        },
+        seconds);
 }
 
 int HelperYard::Balance()

@@ -4,12 +4,12 @@
 #include "game/customers/CustomerStall.h"
 #include "game/helpers/AIHelper.h"
 #include "game/helpers/HelperStates.h"
+#include "game/upgrades/UpgradeItemUI.h"
+#include "game/upgrades/UpgradePanelManager.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/MountainBase.h"
 #include "game/wood/WoodFinder.h"
 #include "game/wood/WoodPoint.h"
-#include "game/upgrades/UpgradeItemUI.h"
-#include "game/upgrades/UpgradePanelManager.h"
 #include "game/world/BaseMapBlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -59,7 +59,8 @@ protected:
 // The first level's helper works the east stall, which comes with the stall block: none on a fresh
 // install; once the player has walked east and bought the block, the stall makes its helper, which
 // fetches the chainsaw mountain's loose wood; the next start restores the block and the helper.
-TEST_F(ShippedHelperTest, TheFirstLevelsHelperComesWithTheStallBlockFetchesTheChainsawsWoodAndIsBackAtTheNextStart)
+TEST_F(ShippedHelperTest,
+       TheFirstLevelsHelperComesWithTheStallBlockFetchesTheChainsawsWoodAndIsBackAtTheNextStart)
 {
     World().RunFor(1.0);
     EXPECT_EQ(Helper(), nullptr);
@@ -111,7 +112,8 @@ TEST_F(ShippedHelperTest, TheStallBlocksHelperShopSellsTheHelpersSpeedAndCapacit
     ASSERT_EQ(panel->m_ItemsInPanel.size(), 2u);
     for (const tl::Ref<UpgradeItemUI>& row : panel->m_ItemsInPanel)
     {
-        const tl::Vector2 centre = row->CoinButton->GetGameObject().GetComponent<tl::UiRect>()->GetScreenRect().Center();
+        const tl::Vector2 centre =
+            row->CoinButton->GetGameObject().GetComponent<tl::UiRect>()->GetScreenRect().Center();
         World().TouchDown(centre);
         World().TouchUp(centre);
         World().Step();
