@@ -1,6 +1,7 @@
 #include "game/customers/CustomerStall.h"
 
 #include "game/customers/CashCounter.h"
+#include "game/helpers/AIHelper.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/wood/WoodFinder.h"
@@ -82,6 +83,24 @@ void CustomerStall::OnStart()
         m_PlayerStackManager = PlayerController::Instance->PlayerStackManager();
     m_SpawnTimeSelector = DrawSpawnInterval();
     Invoke("CheckForCustomerSpawn", kFirstSpawnDelay);
+    if (m_HasHelperAvailable && !m_IsConvertorMachineStall)
+        CreateWoodHelper();
+}
+
+void CustomerStall::CreateWoodHelper()
+{
+    if (!m_HelperTemplate || !m_HelperSpawnPoint)
+    {
+        tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ",
+                       m_HelperTemplate ? "m_HelperSpawnPoint" : "m_HelperTemplate",
+                       " is not set; no helper");
+        return;
+    }
+    AIHelper& helper =
+        tl::Instantiate(*m_HelperTemplate, m_HelperSpawnPoint->GetPosition(), tl::Quaternion::Identity());
+    if (m_AttachedWoodFinder)
+        helper.AssignWoodFinder(*m_AttachedWoodFinder);
+    helper.AssigneSpecificStall(*this);
 }
 
 float CustomerStall::DrawSpawnInterval() const

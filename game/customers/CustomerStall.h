@@ -15,6 +15,7 @@
 namespace tg
 {
 
+class AIHelper;
 class CashCounter;
 class PlayerStackManager;
 
@@ -75,15 +76,15 @@ public:
     tl::Ref<tl::Transform> m_helperStopPoint;
     RequestType m_RequestType = RequestType::WOOD;
     tl::Vector2 m_CustomerRandomtTime{3.0f, 7.0f};
-    bool m_HasHelperAvailable = false;
-    /// The stall's own helpers come with the helper work; until then these stay unread.
-    tl::Ref<tl::GameObject> m_HelperTemplate;
+    bool m_HasHelperAvailable = false; ///< Creates its own helper before its first frame.
+    tl::Ref<AIHelper> m_HelperTemplate;
     tl::Ref<tl::Transform> m_HelperSpawnPoint;
     int32_t m_MoneyValueMultiplier = 1;
     tl::Ref<WoodFinder> m_AttachedWoodFinder;
     tl::Ref<CustomerRequestHandler> m_CustomerRequestHandler;
     HelperType m_HelperType = HelperType::Helper_1;
     bool m_IsConvertorMachineStall = false;
+    /// The convertor helper's template; read once that helper exists.
     tl::Ref<tl::GameObject> m_AIHelperConvertor;
     tl::Ref<tl::GameObject> m_ConvertorMachine;
     int32_t m_MaxAllowedInQueue = kNormalQueue;
@@ -98,6 +99,8 @@ public:
 
 private:
     void SpawnCustomer();
+    /// The stall's own wood helper, at the spawn point, fetching from the attached finder.
+    void CreateWoodHelper();
     void AdvanceHandOver(float dt);
     void HandOver();
     float DrawSpawnInterval() const;
