@@ -130,9 +130,6 @@ TL_REGISTER(AdUnlockZone)
         .Field("m_UnlockHolder", &AdUnlockZone::m_UnlockHolder)
         .Field("m_IsInZone", &AdUnlockZone::m_IsInZone)
         .Field("m_NavigationSurface", &AdUnlockZone::m_NavigationSurface)
-        .Rule("m_BlockID",
-              [](const AdUnlockZone& zone) -> std::string
-              { return zone.m_BlockID.empty() ? "an ad unlock zone needs an id" : ""; })
         .Operation("UnlockZone", &AdUnlockZone::UnlockZone)
         .Operation("OnRVAdWatched", &AdUnlockZone::OnRVAdWatched);
 }
