@@ -123,7 +123,8 @@ void RewardOffer::CloseChestPanel(std::function<void()> then)
         m_ZoneTrigger->SetActive(false);
     m_IsCanvasOpen = false;
     StopRoutine(m_DeclineRoutine);
-    if (!m_ChestCanvas)
+    // A withdrawal of an offer whose panel never opened has nothing to shrink.
+    if (!m_ChestCanvas || !m_ChestCanvas->ActiveSelf())
     {
         if (then)
             then();
