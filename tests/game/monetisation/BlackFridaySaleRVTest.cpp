@@ -81,7 +81,10 @@ TEST_F(BlackFridaySaleRVTest, AWatchedAdLetsTheStallsQueueThreeForThirtySeconds)
         ASSERT_TRUE(sale->IsOnSale());
         EXPECT_EQ(stall->m_MaxAllowedInQueue, CustomerStall::kSaleQueue);
         EXPECT_TRUE(stall->m_IsBlackFridaySale);
-        World().RunFor(BlackFridaySaleRV::kSaleSeconds - 1.0);
+        // The interval drawn before the sale (at most 7 s) runs out first, then one comes every 0.5 s.
+        World().RunFor(8.5);
+        EXPECT_EQ(stall->QueuedCustomers(), CustomerStall::kSaleQueue);
+        World().RunFor(BlackFridaySaleRV::kSaleSeconds - 9.5);
         EXPECT_TRUE(sale->IsOnSale());
         World().RunFor(1.0);
         EXPECT_FALSE(sale->IsOnSale());
