@@ -63,28 +63,17 @@ TEST_F(AdUnlockZoneTest, TheAdIsAskedForOnlyAfterHalfASecondInTheZoneAndOncePerE
 
 TEST_F(AdUnlockZoneTest, OnlyAnAdWatchedToTheEndOpensTheArea)
 {
-    struct Case
-    {
-        const char* name;
-        ViewerAction viewer;
-        bool opens;
-    };
-    const Case cases[] = {
-        {"closed early", ViewerAction::CloseEarly, false},
-        {"failed to show", ViewerAction::FailToShow, false},
-        {"watched to the end", ViewerAction::WatchToEnd, true},
-    };
-    for (const Case& c : cases)
+    for (const ViewerCase& c : kViewerCases)
     {
         SCOPED_TRACE(c.name);
         Viewers(c.viewer);
         RunUntilRewardedReady();
         Stand(0.6);
         World().RunFor(6.0);
-        EXPECT_EQ(zone->IsUnlocked(), c.opens);
-        EXPECT_EQ(OnDisk().preferences->GetInt(zone->m_BlockID, 0), c.opens ? 1 : 0);
-        EXPECT_TRUE(c.opens ? AreaShown() : AreaHidden());
-        EXPECT_EQ(UnlockEvents(), c.opens ? 1u : 0u);
+        EXPECT_EQ(zone->IsUnlocked(), c.rewarded);
+        EXPECT_EQ(OnDisk().preferences->GetInt(zone->m_BlockID, 0), c.rewarded ? 1 : 0);
+        EXPECT_TRUE(c.rewarded ? AreaShown() : AreaHidden());
+        EXPECT_EQ(UnlockEvents(), c.rewarded ? 1u : 0u);
     }
     for (const Ref<Transform>& display : zone->m_TweenDisplays)
         EXPECT_NEAR(display->GetLocalScale().x, 1.0f, 1e-4f) << "popped in";

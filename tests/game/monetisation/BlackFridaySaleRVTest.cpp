@@ -50,18 +50,7 @@ protected:
 
 TEST_F(BlackFridaySaleRVTest, AWatchedAdLetsTheStallsQueueThreeForThirtySeconds)
 {
-    struct Case
-    {
-        const char* name;
-        ViewerAction viewer;
-        bool sells;
-    };
-    const Case cases[] = {
-        {"closed early", ViewerAction::CloseEarly, false},
-        {"failed to show", ViewerAction::FailToShow, false},
-        {"watched to the end", ViewerAction::WatchToEnd, true},
-    };
-    for (const Case& c : cases)
+    for (const ViewerCase& c : kViewerCases)
     {
         SCOPED_TRACE(c.name);
         Viewers(c.viewer);
@@ -71,7 +60,7 @@ TEST_F(BlackFridaySaleRVTest, AWatchedAdLetsTheStallsQueueThreeForThirtySeconds)
         RunUntilRewardedReady();
         Tap(WatchButton(*sale));
         World().RunFor(5.0 + BlackFridaySaleRV::kSaleDelay + 0.1);
-        if (!c.sells)
+        if (!c.rewarded)
         {
             EXPECT_FALSE(sale->IsOnSale());
             EXPECT_EQ(stall->QueueLimit(), CustomerStall::kNormalQueue);

@@ -65,19 +65,8 @@ protected:
 
 TEST_F(GoldMachineRVTest, AWatchedAdMakesTheMachineGoldenForThirtySecondsWithACountdown)
 {
-    struct Case
-    {
-        const char* name;
-        ViewerAction viewer;
-        bool golden;
-    };
-    const Case cases[] = {
-        {"closed early", ViewerAction::CloseEarly, false},
-        {"failed to show", ViewerAction::FailToShow, false},
-        {"watched to the end", ViewerAction::WatchToEnd, true},
-    };
     TImer& countdown = *gold->m_TimerObject;
-    for (const Case& c : cases)
+    for (const ViewerCase& c : kViewerCases)
     {
         SCOPED_TRACE(c.name);
         Viewers(c.viewer);
@@ -88,7 +77,7 @@ TEST_F(GoldMachineRVTest, AWatchedAdMakesTheMachineGoldenForThirtySecondsWithACo
         RunUntilRewardedReady();
         Tap(WatchButton(*gold));
         World().RunFor(5.0 + GoldMachineRV::kHideDelay + GoldMachineRV::kGoldenDelay + 0.2);
-        if (!c.golden)
+        if (!c.rewarded)
         {
             EXPECT_TRUE(NormalShown());
             EXPECT_TRUE(gold->m_IsCanvasOpen) << "the panel waits for a decision";

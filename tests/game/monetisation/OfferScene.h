@@ -24,6 +24,20 @@ class RewardOffer;
 namespace tg::test
 {
 
+/// What a viewer of a rewarded ad does, and whether its requester is rewarded: the cases every
+/// requester's cycle is run through, the reward last.
+struct ViewerCase
+{
+    const char* name;
+    tl::ViewerAction viewer;
+    bool rewarded;
+};
+inline constexpr ViewerCase kViewerCases[] = {
+    {"closed early", tl::ViewerAction::CloseEarly, false},
+    {"failed to show", tl::ViewerAction::FailToShow, false},
+    {"watched to the end", tl::ViewerAction::WatchToEnd, true},
+};
+
 /// The shipped first level on the real services, with the simulated ad network behind the ad
 /// service (5 s ads): the reward offers, their opener and the south grove as the game has them.
 class OfferScene : public AdsTest

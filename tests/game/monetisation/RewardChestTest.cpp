@@ -29,18 +29,7 @@ protected:
 
 TEST_F(RewardChestTest, OnlyAnAdWatchedToTheEndPaysAndStartsTheChestOver)
 {
-    struct Case
-    {
-        const char* name;
-        ViewerAction viewer;
-        bool pays;
-    };
-    const Case cases[] = {
-        {"watched to the end", ViewerAction::WatchToEnd, true},
-        {"closed early", ViewerAction::CloseEarly, false},
-        {"failed to show", ViewerAction::FailToShow, false},
-    };
-    for (const Case& c : cases)
+    for (const ViewerCase& c : kViewerCases)
     {
         SCOPED_TRACE(c.name);
         Viewers(c.viewer);
@@ -49,7 +38,7 @@ TEST_F(RewardChestTest, OnlyAnAdWatchedToTheEndPaysAndStartsTheChestOver)
         ASSERT_TRUE(PanelShown());
         const int before = Coins();
         WatchThroughPanel(*chest);
-        if (c.pays)
+        if (c.rewarded)
         {
             World().RunFor(1.0); // the payout and the restart end 1.55 s after the reward
             EXPECT_EQ(Coins(), before + chest->m_BaseRewardAmount);
