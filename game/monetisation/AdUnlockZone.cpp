@@ -23,7 +23,8 @@ bool AdUnlockZone::IsUnlocked() const
 void AdUnlockZone::OnStart()
 {
     if (m_BlockID.empty())
-        Log::Error("AdUnlockZone on ", GetGameObject().GetName(), ": m_BlockID is empty; the zone cannot open");
+        Log::Error("AdUnlockZone on ", GetGameObject().GetName(),
+                   ": m_BlockID is empty; the zone cannot open");
     CheckForUnlock();
     m_Marker.Record(m_ZoneUI.Get());
 }
@@ -91,7 +92,8 @@ void AdUnlockZone::UnlockZone()
 {
     if (m_BlockID.empty())
     {
-        Log::Error("AdUnlockZone on ", GetGameObject().GetName(), ": m_BlockID is empty; nothing is unlocked");
+        Log::Error("AdUnlockZone on ", GetGameObject().GetName(),
+                   ": m_BlockID is empty; nothing is unlocked");
         return;
     }
     if (IsUnlocked())
@@ -107,7 +109,8 @@ void AdUnlockZone::UnlockZone()
     if (AnalyticsEvents::Instance)
         AnalyticsEvents::Instance->FireAnalyticsEvent_MapBlockUnlock(m_BlockID);
     else
-        Log::Warning("AdUnlockZone on ", GetGameObject().GetName(), ": no AnalyticsEvents; the unlock is not reported");
+        Log::Warning("AdUnlockZone on ", GetGameObject().GetName(),
+                     ": no AnalyticsEvents; the unlock is not reported");
 }
 
 void AdUnlockZone::TweenItems()

@@ -48,13 +48,13 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    std::string m_BlockID;                           ///< Preferences key and analytics id. Unique.
-    float m_InteractionDelay = 0.5f;                 ///< Seconds of standing before the ad. [Limit: >= 0]
-    tl::Ref<tl::Transform> m_ZoneUI;                 ///< The zone's marker.
+    std::string m_BlockID;                               ///< Preferences key and analytics id. Unique.
+    float m_InteractionDelay = 0.5f;                     ///< Seconds of standing before the ad. [Limit: >= 0]
+    tl::Ref<tl::Transform> m_ZoneUI;                     ///< The zone's marker.
     std::vector<tl::Ref<tl::Transform>> m_TweenDisplays; ///< Popped in at the unlock.
-    tl::Ref<tl::GameObject> m_SurfaceColliders;      ///< The area's walkable colliders.
-    tl::Ref<tl::GameObject> m_DisplayHolder;         ///< The area's content.
-    tl::Ref<tl::GameObject> m_UnlockHolder;          ///< The locked state's display.
+    tl::Ref<tl::GameObject> m_SurfaceColliders;          ///< The area's walkable colliders.
+    tl::Ref<tl::GameObject> m_DisplayHolder;             ///< The area's content.
+    tl::Ref<tl::GameObject> m_UnlockHolder;              ///< The locked state's display.
     bool m_IsInZone = false;
     /// Rebuilt at the unlock, so that the player and the customers can walk the new area at once.
     tl::Ref<tl::NavMeshSurface> m_NavigationSurface;

@@ -16,7 +16,8 @@ using namespace tl;
 void BlackFridaySaleRV::OnOfferStart()
 {
     for (std::size_t i = 0; i < m_CustomerStalls.size(); ++i)
-        if (const Ref<ICustomerStall>& stall = m_CustomerStalls[i]; !dynamic_cast<CustomerStall*>(stall.Get()))
+        if (const Ref<ICustomerStall>& stall = m_CustomerStalls[i];
+            !dynamic_cast<CustomerStall*>(stall.Get()))
             Log::Error("BlackFridaySaleRV on ", GetGameObject().GetName(), ": m_CustomerStalls[", i, "] (",
                        stall ? stall->GetGameObject().GetName() : std::string("none"),
                        ") is not a CustomerStall; the sale skips it");

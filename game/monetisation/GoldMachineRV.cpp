@@ -49,7 +49,8 @@ void GoldMachineRV::StartTimer()
     if (!m_TimerObject)
     {
         // Without its countdown the golden period would never end.
-        Log::Error("GoldMachineRV on ", GetGameObject().GetName(), ": m_TimerObject is not set; no golden machine");
+        Log::Error("GoldMachineRV on ", GetGameObject().GetName(),
+                   ": m_TimerObject is not set; no golden machine");
         RejectedRV();
         return;
     }
@@ -94,7 +95,8 @@ void GoldMachineRV::SwitchMachine_OPEN()
 {
     m_IsGolden = true;
     if (m_MachineType == MachineType::CHAINSAW && m_MachineTransform)
-        m_MachineTransform->SetLocalScale(ScaleAtLevel(std::min(m_MaxLevel, RangeLevel() + kGoldenRangeLevels)));
+        m_MachineTransform->SetLocalScale(
+            ScaleAtLevel(std::min(m_MaxLevel, RangeLevel() + kGoldenRangeLevels)));
     ShowAll(m_GoldenMachine, true);
     ShowAll(m_NormalMachine, false);
 }

@@ -53,11 +53,11 @@ public:
     tl::Ref<TImer> m_TimerObject;                         ///< The visible countdown.
     tl::Ref<tl::Transform> m_MachineTransform;            ///< The model a golden chainsaw scales.
     tl::Ref<ChopMachineController> m_ChopMachineController;
-    int32_t m_MaxLevel = 5;                                      ///< The golden chainsaw's highest size step.
-    tl::Vector3 m_MachineInitialScale = tl::Vector3::One();      ///< The model's scale before range levels.
-    float m_SizeIncrementDelta = 0.1f;                           ///< Scale added per size step.
-    tl::Ref<tl::ParticleSystem> m_GoldMachineVFX;                ///< Played as the golden period starts.
-    tl::Ref<GetUpgrades> m_GetUpgrades;                          ///< Taken from its Instance.
+    int32_t m_MaxLevel = 5;                                 ///< The golden chainsaw's highest size step.
+    tl::Vector3 m_MachineInitialScale = tl::Vector3::One(); ///< The model's scale before range levels.
+    float m_SizeIncrementDelta = 0.1f;                      ///< Scale added per size step.
+    tl::Ref<tl::ParticleSystem> m_GoldMachineVFX;           ///< Played as the golden period starts.
+    tl::Ref<GetUpgrades> m_GetUpgrades;                     ///< Taken from its Instance.
 
 protected:
     tl::Routine GiveRewards() override;

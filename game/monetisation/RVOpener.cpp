@@ -33,7 +33,8 @@ void RVOpener::OpenRVObject()
         return;
     if (!m_RVHodler)
     {
-        Log::Error("RVOpener on ", GetGameObject().GetName(), ": m_RVHodler is not set; no reward offers show");
+        Log::Error("RVOpener on ", GetGameObject().GetName(),
+                   ": m_RVHodler is not set; no reward offers show");
         return;
     }
     m_RVHodler->SetActive(true);

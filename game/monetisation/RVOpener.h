@@ -33,8 +33,8 @@ public:
     void OnCreate() override;
     void OnStart() override;
 
-    tl::Ref<tl::GameObject> m_RVHodler;                ///< Holds the reward offers.
-    tl::Ref<BlackFridaySaleRV> m_BlackFridaySaleRV;    ///< The sale brought forward.
+    tl::Ref<tl::GameObject> m_RVHodler;             ///< Holds the reward offers.
+    tl::Ref<BlackFridaySaleRV> m_BlackFridaySaleRV; ///< The sale brought forward.
 
 private:
     TL_REFLECTED(RVOpener);

@@ -73,7 +73,8 @@ void RewardOffer::OpenChestButtonPanel()
 {
     if (!m_ChestCanvas)
     {
-        Log::Error(OfferName(), " on ", GetGameObject().GetName(), ": m_ChestCanvas is not set; no panel opens");
+        Log::Error(OfferName(), " on ", GetGameObject().GetName(),
+                   ": m_ChestCanvas is not set; no panel opens");
         return;
     }
     m_IsCanvasOpen = true;

@@ -70,16 +70,17 @@ public:
     /// True from the reward until the cycle starts over.
     bool IsPayingOut() const { return m_PayingOut; }
 
-    tl::Ref<tl::GameObject> m_ChestCanvas;    ///< The pop-up panel.
-    tl::Vector2 m_RandomSpawnTime{60.0f, 90.0f}; ///< Seconds: least (x) and most (y) wait. [Limit: 0 <= x <= y]
-    tl::Ref<tl::GameObject> m_Chest;          ///< The offer's object in the world.
-    tl::Ref<tl::GameObject> m_ZoneTrigger;    ///< The trigger volume whose zone opens the panel.
-    tl::Ref<tl::GameObject> m_LoseItButton;   ///< The panel's decline button.
-    float m_Timer = 0.0f;                     ///< Seconds waited in this cycle.
-    float m_SelectedTime = 0.0f;              ///< Seconds this cycle waits.
-    bool m_IsChestAvailable = false;          ///< Showing: from its appearance until the restart ends.
-    bool m_IsCanvasOpen = false;              ///< The panel is open.
-    float m_AutoCloseTimer = 0.0f;            ///< Seconds shown with the panel closed (withdrawing offers).
+    tl::Ref<tl::GameObject> m_ChestCanvas; ///< The pop-up panel.
+    tl::Vector2 m_RandomSpawnTime{60.0f,
+                                  90.0f};   ///< Seconds: least (x) and most (y) wait. [Limit: 0 <= x <= y]
+    tl::Ref<tl::GameObject> m_Chest;        ///< The offer's object in the world.
+    tl::Ref<tl::GameObject> m_ZoneTrigger;  ///< The trigger volume whose zone opens the panel.
+    tl::Ref<tl::GameObject> m_LoseItButton; ///< The panel's decline button.
+    float m_Timer = 0.0f;                   ///< Seconds waited in this cycle.
+    float m_SelectedTime = 0.0f;            ///< Seconds this cycle waits.
+    bool m_IsChestAvailable = false;        ///< Showing: from its appearance until the restart ends.
+    bool m_IsCanvasOpen = false;            ///< The panel is open.
+    float m_AutoCloseTimer = 0.0f;          ///< Seconds shown with the panel closed (withdrawing offers).
 
 protected:
     /// The payout after the reward, ending in the restart. Runs on this component.
@@ -98,7 +99,6 @@ protected:
     /// The restart: the object shrinks away, a second passes, a new wait begins.
     tl::Routine RestartCycle();
     void StartRestart();
-
 
 private:
     void SpawnChest();

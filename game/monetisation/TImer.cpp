@@ -69,13 +69,13 @@ void TImer::Complete()
         self->SetActive(false);
         return;
     }
-    m_DisplayTween = Tweens::ShrinkAndHide(m_UIHolder->GetGameObject(), kDisplaySeconds, Ease::InBack,
-                                           Vector3::Zero(),
-                                           [self]
-                                           {
-                                               if (self)
-                                                   self->SetActive(false);
-                                           });
+    m_DisplayTween =
+        Tweens::ShrinkAndHide(m_UIHolder->GetGameObject(), kDisplaySeconds, Ease::InBack, Vector3::Zero(),
+                              [self]
+                              {
+                                  if (self)
+                                      self->SetActive(false);
+                              });
 }
 
 TL_REGISTER(TImer)

@@ -18,7 +18,8 @@ namespace Tweens
 {
 
 /// Sets the object's local scale to zero, shows it, and scales it to `scale` over `seconds`.
-Tween PopIn(GameObject& object, float seconds, Ease ease = Ease::OutBack, const Vector3& scale = Vector3::One());
+Tween PopIn(GameObject& object, float seconds, Ease ease = Ease::OutBack,
+            const Vector3& scale = Vector3::One());
 /// Scales the object to zero over `seconds`, then hides it, puts its local scale back to `restore`
 /// and calls `then` (if any). Killed before its end, it leaves the object shown.
 Tween ShrinkAndHide(GameObject& object, float seconds, Ease ease = Ease::InBack,

@@ -1,4 +1,5 @@
 #include "game/monetisation/AdUnlockZone.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "tests/game/monetisation/OfferScene.h"

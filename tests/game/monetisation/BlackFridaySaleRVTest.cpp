@@ -1,6 +1,7 @@
+#include "game/monetisation/BlackFridaySaleRV.h"
+
 #include "game/customers/CustomerStall.h"
 #include "game/customers/ICustomerStall.h"
-#include "game/monetisation/BlackFridaySaleRV.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 #include "tests/game/monetisation/OfferScene.h"
@@ -90,7 +91,8 @@ TEST_F(BlackFridaySaleRVTest, TheSaleSkipsAndNamesListEntriesThatAreNotCustomerS
     OtherStall& other = World().Add<OtherStall>("Other Stall");
     sale->m_CustomerStalls = {Ref<ICustomerStall>(&other), Ref<ICustomerStall>(), Ref<ICustomerStall>(stall)};
     sale->OnStart();
-    EXPECT_TRUE(World().LogContains("m_CustomerStalls[0] (Other Stall) is not a CustomerStall", LogLevel::Error));
+    EXPECT_TRUE(
+        World().LogContains("m_CustomerStalls[0] (Other Stall) is not a CustomerStall", LogLevel::Error));
     EXPECT_TRUE(World().LogContains("m_CustomerStalls[1] (none) is not a CustomerStall", LogLevel::Error));
     sale->StartBlackFridaySale();
     EXPECT_EQ(stall->m_MaxAllowedInQueue, CustomerStall::kSaleQueue) << "the stalls after it still sell";

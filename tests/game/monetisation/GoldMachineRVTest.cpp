@@ -1,5 +1,6 @@
-#include "game/core/GameSDK.h"
 #include "game/monetisation/GoldMachineRV.h"
+
+#include "game/core/GameSDK.h"
 #include "game/monetisation/TImer.h"
 #include "game/upgrades/Upgradable.h"
 #include "game/upgrades/UpgradeManager.h"

@@ -1,5 +1,6 @@
-#include "game/monetisation/BlackFridaySaleRV.h"
 #include "game/monetisation/RVOpener.h"
+
+#include "game/monetisation/BlackFridaySaleRV.h"
 #include "game/onboarding/OnboardingInteraction.h"
 #include "game/onboarding/OnboardingManager.h"
 #include "platform/core/GameObject.h"

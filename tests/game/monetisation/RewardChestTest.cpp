@@ -61,7 +61,8 @@ TEST_F(RewardChestTest, OnlyAnAdWatchedToTheEndPaysAndStartsTheChestOver)
         EXPECT_LT(chest->m_Timer, 0.5f) << "a new wait has begun";
     }
     EXPECT_EQ(AnalyticsEvents("rv_clicked_"),
-              (std::vector<std::string>{"rv_clicked_OpenedChest", "rv_clicked_OpenedChest", "rv_clicked_OpenedChest"}));
+              (std::vector<std::string>{"rv_clicked_OpenedChest", "rv_clicked_OpenedChest",
+                                        "rv_clicked_OpenedChest"}));
 }
 
 TEST_F(RewardChestTest, TheChestShowsAfterItsWaitAndAgainAfterTheRestartAndTheWait)

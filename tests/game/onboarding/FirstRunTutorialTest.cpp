@@ -65,8 +65,8 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
     EXPECT_TRUE(Manager().m_OnboardingsPanel->ActiveSelf()) << "and the panel";
     EXPECT_EQ(Manager().ArrowTarget(), &Manager().m_OnboardingInteractions.front()->GetTransform());
 
-    ASSERT_TRUE(PlayThrough(30.0, true)) << "stopped at step "
-                                         << Manager().m_CurrentOnboardingState.InteractionNumber;
+    ASSERT_TRUE(PlayThrough(30.0, true))
+        << "stopped at step " << Manager().m_CurrentOnboardingState.InteractionNumber;
     std::vector<std::string> events = {"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
                                        "Complete Tutorial_CollectCoinPouch", "Complete Tutorial_GoToShop"};
     EXPECT_EQ(TutorialEventsIn(m_Data.Path()), events);
@@ -79,7 +79,8 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
     EXPECT_NE(World()->Find("Machine Upgrade Pointer"), nullptr)
         << "the machine lesson points at its upgrade";
 
-    ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step " << Manager().m_CurrentOnboardingState.InteractionNumber;
+    ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step "
+                                   << Manager().m_CurrentOnboardingState.InteractionNumber;
     events.push_back("Complete Tutorial_GoToMachineUpgrade");
     EXPECT_EQ(TutorialEventsIn(m_Data.Path()), events);
     EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
