@@ -3,8 +3,11 @@
 #include "game/core/GameSDK.h"
 #include "game/monetisation/CHestController.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/ContentLibrary.h"
 #include "platform/ui/Text.h"
 #include "tests/game/monetisation/OfferScene.h"
+
+#include <string>
 
 namespace tg::test
 {
@@ -148,6 +151,46 @@ TEST_F(RewardChestTest, DecliningTwiceStartsOneRestart)
     World().RunFor(1.0);
     EXPECT_NEAR(chest->m_Timer, wait + 1.0f, 0.05f) << "no second restart resets the wait";
     EXPECT_FALSE(chest->m_IsChestAvailable);
+}
+
+} // namespace
+} // namespace tg::test
+
+namespace tg::test
+{
+namespace
+{
+
+TEST_F(RewardChestTest, OffersWithAWaitOrARewardOutOfRangeAreDataErrorsNamingThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* component;
+        const char* fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a negative reward", "CHestController", R"("m_BaseRewardAmount": -5)",
+         "CHestController.m_BaseRewardAmount: a chest pays no negative reward"},
+        {"a least wait above the most", "BlackFridaySaleRV", R"("m_RandomSpawnTime": [20, 10])",
+         "BlackFridaySaleRV.m_RandomSpawnTime: the wait needs 0 <= least (x) <= most (y) seconds"},
+        {"a negative wait", "GoldMachineRV", R"("m_RandomSpawnTime": [-1, 10])",
+         "GoldMachineRV.m_RandomSpawnTime: the wait needs"},
+    };
+    tl::ContentLibrary& content = *World()->GetSystem<tl::ContentLibrary>();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const tl::SceneLoadResult loaded = content.LoadSceneText(
+            std::string(R"({"objects": [{"id": "bad", "name": "Bad Offer", "components": [{"type": ")") +
+                c.component + R"(", "fields": {)" + c.fields + "}}]}]}",
+            "offer.json");
+        ASSERT_EQ(loaded.errors.size(), 1u);
+        const std::string error = loaded.errors.front().ToString();
+        EXPECT_NE(error.find("\"bad\""), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 } // namespace
