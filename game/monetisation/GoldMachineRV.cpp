@@ -21,7 +21,7 @@ using namespace tl;
 namespace
 {
 
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool shown)
+void ShowMachineParts(const std::vector<Ref<GameObject>>& objects, bool shown)
 {
     for (const Ref<GameObject>& object : objects)
         if (object)
@@ -97,15 +97,15 @@ void GoldMachineRV::SwitchMachine_OPEN()
     if (m_MachineType == MachineType::CHAINSAW && m_MachineTransform)
         m_MachineTransform->SetLocalScale(
             ScaleAtLevel(std::min(m_MaxLevel, RangeLevel() + kGoldenRangeLevels)));
-    ShowAll(m_GoldenMachine, true);
-    ShowAll(m_NormalMachine, false);
+    ShowMachineParts(m_GoldenMachine, true);
+    ShowMachineParts(m_NormalMachine, false);
 }
 
 void GoldMachineRV::SwitchMachine_CLOSE()
 {
     m_IsGolden = false;
-    ShowAll(m_GoldenMachine, false);
-    ShowAll(m_NormalMachine, true);
+    ShowMachineParts(m_GoldenMachine, false);
+    ShowMachineParts(m_NormalMachine, true);
     // Back to the size of the range level the chainsaw has now, a level bought meanwhile included.
     if (m_MachineType == MachineType::CHAINSAW && m_MachineTransform)
         m_MachineTransform->SetLocalScale(ScaleAtLevel(RangeLevel()));

@@ -16,7 +16,7 @@ namespace
 
 using namespace tl;
 
-void ExpectScale(const Vector3& actual, const Vector3& expected)
+void ExpectLocalScale(const Vector3& actual, const Vector3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -127,11 +127,11 @@ TEST_F(GoldMachineRVTest, TheGoldenChainsawGrowsByUpToThreeRangeLevelsAndShrinks
         gold->m_SizeIncrementDelta = 0.1f;
         const Vector3 base = gold->m_MachineInitialScale;
         gold->StartTimer();
-        ExpectScale(saw.GetLocalScale(), base + Vector3::One() * c.growth);
+        ExpectLocalScale(saw.GetLocalScale(), base + Vector3::One() * c.growth);
         gold->m_TimerObject->m_Timer = 0.01f;
         World().RunFor(0.1);
         ASSERT_FALSE(gold->IsGolden());
-        ExpectScale(saw.GetLocalScale(), gold->ScaleAtLevel(c.rangeLevel));
+        ExpectLocalScale(saw.GetLocalScale(), gold->ScaleAtLevel(c.rangeLevel));
         World().RunFor(2.0);
     }
 }
@@ -143,7 +143,7 @@ TEST_F(GoldMachineRVTest, ARangeLevelBoughtDuringTheGoldenPeriodIsTheSizeItEndsA
     SetRangeLevel(2);
     World().RunFor(GoldMachineRV::kGoldenSeconds + 0.5);
     ASSERT_FALSE(gold->IsGolden());
-    ExpectScale(gold->m_MachineTransform->GetLocalScale(), gold->ScaleAtLevel(2));
+    ExpectLocalScale(gold->m_MachineTransform->GetLocalScale(), gold->ScaleAtLevel(2));
 }
 
 TEST_F(GoldMachineRVTest, AnIgnoredOfferWithdrawsAfterThirtyFiveSecondsAndWaitsAgainASecondLater)
