@@ -1,8 +1,10 @@
 #include "game/onboarding/OnboardingInteraction.h"
 
 #include "game/core/AnalyticsEvents.h"
+#include "game/monetisation/RVOpener.h"
 #include "game/onboarding/OnboardingManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace tg
@@ -34,6 +36,14 @@ void OnboardingInteraction::OnTriggerEnter(Collider& other)
     }
     if (AnalyticsEvents::Instance)
         AnalyticsEvents::Instance->FireAnalyticsEvent_ONBOARDING(m_TutorialEventID);
+    if (m_TutorialEventID == kOpenRewardOffersStep)
+    {
+        if (RVOpener::Instance)
+            RVOpener::Instance->UnlockRV();
+        else
+            Log::Error("OnboardingInteraction on ", GetGameObject().GetName(), ": step ", m_TutorialEventID,
+                       " finds no RVOpener in the scene; the reward offers stay closed");
+    }
 }
 
 TL_REGISTER(OnboardingInteraction)

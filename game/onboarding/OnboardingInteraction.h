@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tl
 {
@@ -31,6 +32,8 @@ public:
 
     /// The wait of a delayed step, in seconds of game time (m_WaitTime is not read).
     static constexpr float kDelay = 1.0f;
+    /// The step whose completion opens the reward offers for good.
+    static constexpr std::string_view kOpenRewardOffersStep = "GoToMachineUpgrade";
 
     void OnTriggerEnter(tl::Collider& other) override;
 

@@ -32,13 +32,14 @@ protected:
     OnboardingManager& Manager() { return *OnboardingManager::Instance; }
 
     /// Steers toward the step pointed at (standing still while nothing is); false if the tutorial
-    /// is not over within `seconds` of game time.
-    bool PlayThrough(double seconds)
+    /// is not over (or, with `untilWaiting`, waiting for a resume) within `seconds` of game time.
+    bool PlayThrough(double seconds, bool untilWaiting = false)
     {
         const double end = World()->GetClock().GameTime() + seconds;
+        auto done = [&] { return Manager().IsFinished() || (untilWaiting && Manager().IsWaiting()); };
         while (World()->GetClock().GameTime() < end)
         {
-            if (Manager().IsFinished())
+            if (done())
                 return true;
             Vector2 stick;
             if (Manager().CanPoint() && Manager().ArrowTarget() != nullptr)
@@ -51,7 +52,7 @@ protected:
             World().SetJoystick(stick);
             World().Step();
         }
-        return Manager().IsFinished();
+        return done();
     }
 
     Vector2 TouchPoint;
@@ -64,20 +65,28 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
     EXPECT_TRUE(Manager().m_OnboardingsPanel->ActiveSelf()) << "and the panel";
     EXPECT_EQ(Manager().ArrowTarget(), &Manager().m_OnboardingInteractions.front()->GetTransform());
 
-    ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step "
-                                   << Manager().m_CurrentOnboardingState.InteractionNumber;
-    EXPECT_EQ(TutorialEventsIn(m_Data.Path()),
-              (std::vector<std::string>{"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
-                                        "Complete Tutorial_CollectCoinPouch", "Complete Tutorial_GoToShop"}));
-    EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
-    for (const Ref<GameObject>& step : Manager().m_OnboardingInteractions)
-        EXPECT_FALSE(step->ActiveSelf()) << step->GetName();
+    ASSERT_TRUE(PlayThrough(30.0, true))
+        << "stopped at step " << Manager().m_CurrentOnboardingState.InteractionNumber;
+    std::vector<std::string> events = {"Complete Tutorial_PickFirstLog", "Complete Tutorial_PickLogAside",
+                                       "Complete Tutorial_CollectCoinPouch", "Complete Tutorial_GoToShop"};
+    EXPECT_EQ(TutorialEventsIn(m_Data.Path()), events);
+    EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf()) << "waiting at the shop";
 
     EXPECT_EQ(World()->Find("Machine Upgrade Pointer"), nullptr);
+    EXPECT_EQ(World()->Find("Reward Offers"), nullptr) << "the reward offers wait for the tutorial";
     World().PressKey("C"); // the debug key's 100 coins pay for the machine's range
     World().RunFor(0.3);
     EXPECT_NE(World()->Find("Machine Upgrade Pointer"), nullptr)
         << "the machine lesson points at its upgrade";
+
+    ASSERT_TRUE(PlayThrough(30.0)) << "stopped at step "
+                                   << Manager().m_CurrentOnboardingState.InteractionNumber;
+    events.push_back("Complete Tutorial_GoToMachineUpgrade");
+    EXPECT_EQ(TutorialEventsIn(m_Data.Path()), events);
+    EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
+    for (const Ref<GameObject>& step : Manager().m_OnboardingInteractions)
+        EXPECT_FALSE(step->ActiveSelf()) << step->GetName();
+    EXPECT_NE(World()->Find("Reward Offers"), nullptr) << "the machine-upgrade step opens the reward offers";
 
     World().TouchUp(TouchPoint);
     Restart({.content = ShippedContentFolder()});
@@ -87,6 +96,7 @@ TEST_F(FirstRunTutorialTest, TheFirstLevelsTutorialIsPlayedToTheEndWithItsEvents
     EXPECT_TRUE(Manager().IsFinished()) << "the end of the tutorial is kept";
     EXPECT_FALSE(Manager().m_OnboardingArrow->GetGameObject().ActiveSelf());
     EXPECT_FALSE(Manager().m_OnboardingsPanel->ActiveSelf());
+    EXPECT_NE(World()->Find("Reward Offers"), nullptr) << "and the reward offers stay open";
 }
 
 } // namespace
