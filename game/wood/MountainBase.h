@@ -76,12 +76,14 @@ public:
     bool IsBackLayer = false;                         ///< Declared, not used.
     tl::Ref<CineCamShaker> m_CineCamShaker;           ///< Shaken once at every chop.
     OnWoodChoppedDelegate OnWoodChoppedEvent;         ///< Raised at every chop of a point of this mountain.
-    OnMountainClearedDelegate OnMountainClearedEvent; ///< For listeners; never raised here.
+    /// Raised once, at the chop that first takes WoodRemaining to 0 or less (the wood portal counts it).
+    OnMountainClearedDelegate OnMountainClearedEvent;
 
 private:
     void CreateWoodPoints();
     tl::Routine RegrowOneByOne(std::vector<tl::Ref<WoodPoint>> points);
     bool m_HasAwoken = false;
+    bool m_HasRaisedCleared = false;
 };
 
 } // namespace tg

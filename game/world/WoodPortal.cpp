@@ -1,0 +1,132 @@
+#include "game/world/WoodPortal.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/SceneInstance.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace tg
+{
+
+void WoodPortal::OnCreate()
+{
+    RegisterFirstInstance(Instance, *this);
+}
+
+void WoodPortal::OnEnable()
+{
+    m_AllMountainBases.clear();
+    for (MountainBase* mountain : tl::FindObjectsOfType<MountainBase>())
+    {
+        m_AllMountainBases.emplace_back(mountain);
+        m_Subscriptions.push_back({mountain, mountain->OnWoodChoppedEvent.Add(this, [this] { CountWood(); }),
+                                   mountain->OnMountainClearedEvent.Add(
+                                       this, [this](MountainBase& cleared) { OnMountainCleared(cleared); })});
+    }
+    m_TotalMountainsCount = static_cast<int>(m_AllMountainBases.size());
+}
+
+void WoodPortal::OnDisable()
+{
+    // A mountain destroyed first took its events, and these handlers, with it.
+    for (const Subscription& subscription : m_Subscriptions)
+    {
+        if (!subscription.mountain)
+            continue;
+        subscription.mountain->OnWoodChoppedEvent.Remove(subscription.chopped);
+        subscription.mountain->OnMountainClearedEvent.Remove(subscription.cleared);
+    }
+    m_Subscriptions.clear();
+}
+
+void WoodPortal::OnStart()
+{
+    m_Marker.Record(m_ZoneUI.Get());
+    m_InitialScale = m_Marker.RecordedScale();
+    CountWood();
+    if (m_TotalWoodCount <= 0)
+        OpenPortal();
+}
+
+void WoodPortal::CountWood()
+{
+    m_TotalWoodCount = 0;
+    for (const tl::Ref<MountainBase>& mountain : m_AllMountainBases)
+        if (mountain)
+            m_TotalWoodCount += mountain->WoodRemaining();
+    if (m_WoodCountText)
+        m_WoodCountText->SetText(std::to_string(m_TotalWoodCount));
+}
+
+void WoodPortal::OnMountainCleared(MountainBase&)
+{
+    --m_TotalMountainsCount;
+    if (m_TotalMountainsCount <= 0)
+        OpenPortal();
+}
+
+void WoodPortal::OpenPortal()
+{
+    if (m_WoodTextHolder)
+        m_WoodTextHolder->SetActive(false);
+    if (m_OpenTextHolder)
+        m_OpenTextHolder->SetActive(true);
+    m_IsPortalUnlocked = true;
+    if (m_ArrowHolder)
+        m_ArrowHolder->SetActive(true);
+}
+
+void WoodPortal::BeginZoneInteraction()
+{
+    m_InteractionTime = 0.0f;
+    m_Marker.Swell(tl::Ease::OutBack, kMarkerSwell, kMarkerSeconds);
+    m_StartInteraction = true;
+}
+
+void WoodPortal::EndZoneInteraction()
+{
+    m_StartInteraction = false;
+    m_Marker.Restore(tl::Ease::InBack, kMarkerSeconds);
+}
+
+void WoodPortal::OnUpdate()
+{
+    if (!m_StartInteraction || !m_IsPortalUnlocked)
+        return;
+    m_InteractionTime += tl::Time::DeltaTime();
+    // Frame times summed in floats fall a hair short of the delay.
+    if (m_InteractionTime + tl::kTimeSlack < m_InteractionDelay)
+        return;
+    m_StartInteraction = false;
+    m_InteractionTime = 0.0f;
+    if (GameManager::Instance)
+        GameManager::Instance->LevelComplete();
+    else
+        tl::Log::Error("WoodPortal on ", GetGameObject().GetName(), ": no GameManager; the level cannot end");
+}
+
+TL_REGISTER(WoodPortal)
+{
+    type.Base<IZone>()
+        .Field("m_WoodCountText", &WoodPortal::m_WoodCountText)
+        .Field("m_OpenTextHolder", &WoodPortal::m_OpenTextHolder)
+        .Field("m_WoodTextHolder", &WoodPortal::m_WoodTextHolder)
+        .Field("m_InteractionDelay", &WoodPortal::m_InteractionDelay)
+        .Field("m_ZoneUI", &WoodPortal::m_ZoneUI)
+        .Field("m_ArrowHolder", &WoodPortal::m_ArrowHolder)
+        .Field("m_AllMountainBases", &WoodPortal::m_AllMountainBases)
+        .Field("m_TotalMountainsCount", &WoodPortal::m_TotalMountainsCount)
+        .Field("m_TotalWoodCount", &WoodPortal::m_TotalWoodCount)
+        .Field("m_IsPortalUnlocked", &WoodPortal::m_IsPortalUnlocked)
+        .Field("m_StartInteraction", &WoodPortal::m_StartInteraction)
+        .Field("m_InteractionTime", &WoodPortal::m_InteractionTime)
+        .Field("m_InitialScale", &WoodPortal::m_InitialScale);
+}
+
+} // namespace tg
