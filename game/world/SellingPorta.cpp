@@ -40,7 +40,9 @@ void SellingPorta::OnEnable()
     // A goal met but not recorded as unlocked (a count lowered since): it is unlocked now.
     if (!m_IsUnlocked && m_CountToSell > 0 && m_ItemsSold >= m_CountToSell)
         UnlockPortal();
-    CheckForTutorial();
+    // The tutorial reads its saved step before its first frame, after this: asked in this frame's
+    // due calls, it is waiting at its stop if it is going to.
+    Invoke("CheckForTutorial", 0.0f);
 }
 
 void SellingPorta::ShowCountToSell()
@@ -169,6 +171,7 @@ TL_REGISTER(SellingPorta)
         .Field("m_IsPortalUsed", &SellingPorta::m_IsPortalUsed)
         .Field("m_ItemsSold", &SellingPorta::m_ItemsSold)
         .Operation("CloseLock", &SellingPorta::CloseLock)
+        .Operation("CheckForTutorial", &SellingPorta::CheckForTutorial)
         .Operation("OverrideUnlockPortal", &SellingPorta::OverrideUnlockPortal);
 }
 

@@ -49,6 +49,11 @@ void WoodPortal::OnStart()
 {
     m_Marker.Record(m_ZoneUI.Get());
     m_InitialScale = m_Marker.RecordedScale();
+    // A mountain makes its points before its own first frame, which may come after this one: made
+    // now, they are counted instead of the portal opening on a scene that seems bare.
+    for (const tl::Ref<MountainBase>& mountain : m_AllMountainBases)
+        if (mountain)
+            mountain->OnAwake();
     CountWood();
     if (m_TotalWoodCount <= 0)
         OpenPortal();
