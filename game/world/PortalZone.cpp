@@ -9,18 +9,13 @@
 namespace tg
 {
 
-void PortalZone::OnEnable()
+void PortalZone::OnCreate()
 {
+    // Heard only while this zone is enabled, and gone with it.
     if (m_LinkedUpgadeZone)
-        m_LinkedUpgadeZone->OnItemUpgradedEvent.Add(this, &PortalZone::OnItemUpgraded);
+        Listen(m_LinkedUpgadeZone->OnItemUpgradedEvent, &PortalZone::OnItemUpgraded);
     else
         tl::Log::Error("PortalZone on ", GetGameObject().GetName(), ": m_LinkedUpgadeZone is not set");
-}
-
-void PortalZone::OnDisable()
-{
-    if (m_LinkedUpgadeZone)
-        m_LinkedUpgadeZone->OnItemUpgradedEvent.Remove(this, &PortalZone::OnItemUpgraded);
 }
 
 void PortalZone::OnItemUpgraded()

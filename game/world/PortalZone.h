@@ -15,8 +15,7 @@ class PortalZone : public tl::Behaviour
 public:
     LinkedUpgradeZone* LinkedZone() const { return m_LinkedUpgadeZone.Get(); }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
 
     tl::Ref<LinkedUpgradeZone> m_LinkedUpgadeZone; ///< The purchase that completes the level.
 
