@@ -15,7 +15,7 @@ namespace tg
 namespace
 {
 
-void Show(const tl::Ref<tl::GameObject>& object)
+void ShowArenaPart(const tl::Ref<tl::GameObject>& object)
 {
     if (object)
         object->SetActive(true);
@@ -25,8 +25,8 @@ void Show(const tl::Ref<tl::GameObject>& object)
 
 void ArenaOpener::MarkAvailable()
 {
-    Show(m_AttachedMountainArena);
-    Show(m_ObjectsHolder);
+    ShowArenaPart(m_AttachedMountainArena);
+    ShowArenaPart(m_ObjectsHolder);
     for (const tl::Ref<tl::Transform>& object : m_ObjectsToAnimate)
         if (object)
             object->GetGameObject().SetActive(true);
@@ -44,11 +44,11 @@ void ArenaOpener::AnimateUnlock()
 
 tl::Routine ArenaOpener::Opening()
 {
-    Show(m_AttachedMountainArena);
+    ShowArenaPart(m_AttachedMountainArena);
     co_await tl::Wait(kGroundLead);
-    Show(m_RewardsHolder);
+    ShowArenaPart(m_RewardsHolder);
     co_await tl::Wait(kRewardsLead);
-    Show(m_ObjectsHolder);
+    ShowArenaPart(m_ObjectsHolder);
     for (const tl::Ref<tl::Transform>& object : m_ObjectsToAnimate)
     {
         if (object)
@@ -84,7 +84,7 @@ tl::Routine ArenaOpener::Opening()
 
 void ArenaOpener::ShowMountainAndRebuild()
 {
-    Show(m_MountainCreator);
+    ShowArenaPart(m_MountainCreator);
     // A shown mountain makes its points only before its first frame, after this one: made here,
     // they stand in the surface built next, instead of leaving the trees out until the next build.
     if (m_MountainCreator)

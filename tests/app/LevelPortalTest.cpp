@@ -26,9 +26,9 @@ namespace
 
 using tg::Upgradable;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPortalRunFrame = 1.0f / 60.0f;
 
-GameWorldOptions LaunchOptionsFor(const std::filesystem::path& data)
+GameWorldOptions PortalRunOptions(const std::filesystem::path& data)
 {
     GameWorldOptions setup;
     setup.dataFolder = data;
@@ -39,12 +39,12 @@ GameWorldOptions LaunchOptionsFor(const std::filesystem::path& data)
     return setup;
 }
 
-tg::UpgradeManager& Upgrades()
+tg::UpgradeManager& PortalRunUpgrades()
 {
     return *tg::GameSDK::Instance->UpgradeManager();
 }
 
-std::vector<std::string> LevelEvents(const std::filesystem::path& data)
+std::vector<std::string> PortalRunLevelEvents(const std::filesystem::path& data)
 {
     std::vector<std::string> names;
     for (const AnalyticsLogEntry& entry : ReadAnalyticsFile(data / DataFiles::Analytics))
@@ -62,7 +62,7 @@ TEST(LevelPortalTest, TheFirstLevelEndsThroughItsPortalAndTheNextSceneIsWhereThe
     test::ScratchFolder data;
     {
         World world;
-        ASSERT_EQ(InstallGameWorld(world, LaunchOptionsFor(data.Path())), "");
+        ASSERT_EQ(InstallGameWorld(world, PortalRunOptions(data.Path())), "");
         InputTrackResult track =
             InputTrack::Load(std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content/tracks/level-portal.json");
         ASSERT_TRUE(track.Ok()) << track.error;
@@ -70,17 +70,17 @@ TEST(LevelPortalTest, TheFirstLevelEndsThroughItsPortalAndTheNextSceneIsWhereThe
 
         int frame = 0;
         for (; frame < 29 && world.GetActiveScene().Name() != "Level1"; ++frame)
-            world.Tick(kFrame);
+            world.Tick(kPortalRunFrame);
         ASSERT_EQ(world.GetActiveScene().Name(), "Level1") << "loaded before the track's first input";
         ASSERT_TRUE(tg::GameSDK::Instance);
         for (int i = 1; i < 3; ++i)
-            Upgrades().IncrementUpgradableLevel(Upgradable::MACHINE_POWER);
-        Upgrades().IncrementUpgradableLevel(Upgradable::STACK_CAPACITY);
-        Upgrades().IncrementUpgradableLevel(Upgradable::SAW_POWER);
+            PortalRunUpgrades().IncrementUpgradableLevel(Upgradable::MACHINE_POWER);
+        PortalRunUpgrades().IncrementUpgradableLevel(Upgradable::STACK_CAPACITY);
+        PortalRunUpgrades().IncrementUpgradableLevel(Upgradable::SAW_POWER);
         tg::GameSDK::Instance->DBManager()->CommitDB();
 
         for (; frame < 16 * 60; ++frame)
-            world.Tick(kFrame);
+            world.Tick(kPortalRunFrame);
 
         EXPECT_EQ(world.GetActiveScene().Name(), "Level2");
         Preferences& prefs = Prefs();
@@ -89,23 +89,23 @@ TEST(LevelPortalTest, TheFirstLevelEndsThroughItsPortalAndTheNextSceneIsWhereThe
         EXPECT_EQ(prefs.GetInt("Portalled", -1), 0) << "the new scene has made its reset";
         EXPECT_EQ(prefs.GetInt("FarmMap", 0), 1) << "the farm was bought on the way";
         ASSERT_TRUE(tg::GameSDK::Instance);
-        EXPECT_EQ(Upgrades().GetCurrentLevelForUpgradable(Upgradable::MACHINE_POWER), 1);
-        EXPECT_EQ(Upgrades().GetCurrentLevelForUpgradable(Upgradable::STACK_CAPACITY), 1);
-        EXPECT_EQ(Upgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2) << "not bound to the level";
+        EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::MACHINE_POWER), 1);
+        EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::STACK_CAPACITY), 1);
+        EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2) << "not bound to the level";
         world.Quit();
     }
-    EXPECT_EQ(LevelEvents(data.Path()), (std::vector<std::string>{"Level_1", "Level_1", "Level_2"}));
+    EXPECT_EQ(PortalRunLevelEvents(data.Path()), (std::vector<std::string>{"Level_1", "Level_1", "Level_2"}));
 
     // The next launch goes straight to the scene the portal led to, and resets nothing again.
     World world;
-    ASSERT_EQ(InstallGameWorld(world, LaunchOptionsFor(data.Path())), "");
+    ASSERT_EQ(InstallGameWorld(world, PortalRunOptions(data.Path())), "");
     for (int frame = 0; frame < 60; ++frame)
-        world.Tick(kFrame);
+        world.Tick(kPortalRunFrame);
     EXPECT_EQ(world.GetActiveScene().Name(), "Level2");
     EXPECT_EQ(Prefs().GetInt("LevelNumber", 0), 2);
     ASSERT_TRUE(tg::GameSDK::Instance);
-    EXPECT_EQ(Upgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2);
-    EXPECT_EQ(Upgrades().GetCurrentLevelForUpgradable(Upgradable::MACHINE_POWER), 1);
+    EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2);
+    EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::MACHINE_POWER), 1);
 }
 
 } // namespace
