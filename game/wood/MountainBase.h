@@ -76,8 +76,7 @@ public:
     bool IsBackLayer = false;                         ///< Declared, not used.
     tl::Ref<CineCamShaker> m_CineCamShaker;           ///< Shaken once at every chop.
     OnWoodChoppedDelegate OnWoodChoppedEvent;         ///< Raised at every chop of a point of this mountain.
-    /// Raised once, at the chop that first takes WoodRemaining to 0 or less (the wood portal counts it).
-    OnMountainClearedDelegate OnMountainClearedEvent;
+    OnMountainClearedDelegate OnMountainClearedEvent; ///< Raised once, when WoodRemaining first falls to 0 or below.
 
 private:
     void CreateWoodPoints();

@@ -93,7 +93,8 @@ void ArenaOpener::ShowMountainAndRebuild()
     if (m_MapManager)
         m_MapManager->OverrideNavigationBuild();
     else
-        tl::Log::Error("ArenaOpener on ", GetGameObject().GetName(), ": m_MapManager is not set; the arena is not walkable");
+        tl::Log::Error("ArenaOpener on ", GetGameObject().GetName(),
+                       ": m_MapManager is not set; the arena is not walkable");
 }
 
 TL_REGISTER(ArenaOpener)

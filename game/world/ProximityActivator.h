@@ -31,10 +31,10 @@ public:
     void BeginZoneInteraction() override { OpenObjects(); }
     void EndZoneInteraction() override { CloseObjects(); }
 
-    tl::Ref<SellingPorta> m_SellingPortal;   ///< The portal whose first-visit key is used.
-    Cameras m_CameraType = Cameras::PortalCamera; ///< Shown on the first visit.
+    tl::Ref<SellingPorta> m_SellingPortal;                    ///< The portal whose first-visit key is used.
+    Cameras m_CameraType = Cameras::PortalCamera;             ///< Shown on the first visit.
     std::vector<tl::Ref<tl::GameObject>> m_ActivationObjects; ///< Shown near the portal.
-    bool m_DisableOnDeactivate = false;      ///< Hide the objects once they have shrunk.
+    bool m_DisableOnDeactivate = false;                       ///< Hide the objects once they have shrunk.
     tl::Vector3 m_ActivatedScale{1.0f, 1.0f, 1.0f};   ///< The objects' scale while the player is near.
     tl::Vector3 m_DeactivatedScale{0.0f, 0.0f, 0.0f}; ///< Their scale while the player is away.
 

@@ -51,19 +51,19 @@ public:
     void OnEnable() override;
     void OnUpdate() override;
 
-    std::string m_PortalName;                ///< The suffix of all the portal's keys; unique per portal.
-    std::string m_SellingItemName;           ///< Set in the scene; not read.
-    tl::Ref<tl::Text> m_SellingText;         ///< "Sell " and the count still to sell.
+    std::string m_PortalName;        ///< The suffix of all the portal's keys; unique per portal.
+    std::string m_SellingItemName;   ///< Set in the scene; not read.
+    tl::Ref<tl::Text> m_SellingText; ///< "Sell " and the count still to sell.
     IStackableItemType m_ItemTypeToSell = IStackableItemType::WOOD_LOG; ///< The kind that counts.
-    int m_CountToSell = 0;                   ///< Items to sell before the portal unlocks.
-    tl::Ref<tl::Animator> m_LockAnimator;    ///< The lock; its object is hidden once unlocked.
-    float m_InteractionTimeDelay = 0.0f;     ///< Seconds to stand in the unlocked portal, over all visits.
-    tl::Ref<ArenaOpener> m_ArenaOpener;      ///< The arena this portal opens.
-    float m_Timer = 0.0f;                    ///< Seconds stood in the unlocked portal so far; kept on leaving.
+    int m_CountToSell = 0;                ///< Items to sell before the portal unlocks.
+    tl::Ref<tl::Animator> m_LockAnimator; ///< The lock; its object is hidden once unlocked.
+    float m_InteractionTimeDelay = 0.0f;  ///< Seconds to stand in the unlocked portal, over all visits.
+    tl::Ref<ArenaOpener> m_ArenaOpener;   ///< The arena this portal opens.
+    float m_Timer = 0.0f;                 ///< Seconds stood in the unlocked portal so far; kept on leaving.
     bool m_IsUnlocked = false;
-    bool m_IsInteracting = false;            ///< The player is in the zone.
+    bool m_IsInteracting = false; ///< The player is in the zone.
     bool m_IsPortalUsed = false;
-    int m_ItemsSold = 0;                     ///< Items of the kind sold so far.
+    int m_ItemsSold = 0; ///< Items of the kind sold so far.
 
 private:
     TL_REFLECTED(SellingPorta);

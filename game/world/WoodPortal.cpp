@@ -26,8 +26,8 @@ void WoodPortal::OnEnable()
     {
         m_AllMountainBases.emplace_back(mountain);
         m_Subscriptions.push_back({mountain, mountain->OnWoodChoppedEvent.Add(this, [this] { CountWood(); }),
-                                   mountain->OnMountainClearedEvent.Add(
-                                       this, [this](MountainBase& cleared) { OnMountainCleared(cleared); })});
+                                   mountain->OnMountainClearedEvent.Add(this, [this](MountainBase& cleared)
+                                                                        { OnMountainCleared(cleared); })});
     }
     m_TotalMountainsCount = static_cast<int>(m_AllMountainBases.size());
 }

@@ -48,19 +48,19 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    tl::Ref<tl::Text> m_WoodCountText;         ///< The wood still standing in the scene.
-    tl::Ref<tl::GameObject> m_OpenTextHolder;  ///< Shown once the portal is open.
-    tl::Ref<tl::GameObject> m_WoodTextHolder;  ///< Shows the wood count; hidden once open.
-    float m_InteractionDelay = 0.5f;           ///< Seconds stood in the open portal before the level ends.
-    tl::Ref<tl::Transform> m_ZoneUI;           ///< The marker that swells while the player stands in it.
-    tl::Ref<tl::GameObject> m_ArrowHolder;     ///< The pointer to the portal, shown once open.
+    tl::Ref<tl::Text> m_WoodCountText;        ///< The wood still standing in the scene.
+    tl::Ref<tl::GameObject> m_OpenTextHolder; ///< Shown once the portal is open.
+    tl::Ref<tl::GameObject> m_WoodTextHolder; ///< Shows the wood count; hidden once open.
+    float m_InteractionDelay = 0.5f;          ///< Seconds stood in the open portal before the level ends.
+    tl::Ref<tl::Transform> m_ZoneUI;          ///< The marker that swells while the player stands in it.
+    tl::Ref<tl::GameObject> m_ArrowHolder;    ///< The pointer to the portal, shown once open.
     std::vector<tl::Ref<MountainBase>> m_AllMountainBases; ///< The active mountains, found when enabled.
-    int m_TotalMountainsCount = 0;             ///< Mountains not yet cleared.
-    int m_TotalWoodCount = 0;                  ///< Wood remaining on all mountains, summed.
+    int m_TotalMountainsCount = 0;                         ///< Mountains not yet cleared.
+    int m_TotalWoodCount = 0;                              ///< Wood remaining on all mountains, summed.
     bool m_IsPortalUnlocked = false;
-    bool m_StartInteraction = false;           ///< The player is in the zone.
-    float m_InteractionTime = 0.0f;            ///< Seconds stood in the open portal so far.
-    tl::Vector3 m_InitialScale;                ///< The marker's scale, remembered before the first frame.
+    bool m_StartInteraction = false; ///< The player is in the zone.
+    float m_InteractionTime = 0.0f;  ///< Seconds stood in the open portal so far.
+    tl::Vector3 m_InitialScale;      ///< The marker's scale, remembered before the first frame.
 
 private:
     TL_REFLECTED(WoodPortal);

@@ -63,8 +63,8 @@ TEST(LevelPortalTest, TheFirstLevelEndsThroughItsPortalAndTheNextSceneIsWhereThe
     {
         World world;
         ASSERT_EQ(InstallGameWorld(world, PortalRunOptions(data.Path())), "");
-        InputTrackResult track =
-            InputTrack::Load(std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content/tracks/level-portal.json");
+        InputTrackResult track = InputTrack::Load(std::filesystem::path(TIMBERLOOP_SOURCE_DIR) /
+                                                  "content/tracks/level-portal.json");
         ASSERT_TRUE(track.Ok()) << track.error;
         InputPlayer player(world.GetInput(), std::move(track.track));
 
@@ -91,7 +91,8 @@ TEST(LevelPortalTest, TheFirstLevelEndsThroughItsPortalAndTheNextSceneIsWhereThe
         ASSERT_TRUE(tg::GameSDK::Instance);
         EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::MACHINE_POWER), 1);
         EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::STACK_CAPACITY), 1);
-        EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2) << "not bound to the level";
+        EXPECT_EQ(PortalRunUpgrades().GetCurrentLevelForUpgradable(Upgradable::SAW_POWER), 2)
+            << "not bound to the level";
         world.Quit();
     }
     EXPECT_EQ(PortalRunLevelEvents(data.Path()), (std::vector<std::string>{"Level_1", "Level_1", "Level_2"}));

@@ -53,7 +53,10 @@ protected:
                std::to_string(x) + R"(, 0, 0]}},)";
     }
     WoodPortal& Portal() { return *World()->Find("Wood Portal")->GetComponent<WoodPortal>(); }
-    MountainBase& MountainNamed(const char* name) { return *World()->Find(name)->GetComponent<MountainBase>(); }
+    MountainBase& MountainNamed(const char* name)
+    {
+        return *World()->Find(name)->GetComponent<MountainBase>();
+    }
     static void ChopAll(MountainBase& mountain)
     {
         for (const Ref<WoodPoint>& point : mountain.m_AllWoodPoints)

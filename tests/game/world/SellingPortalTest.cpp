@@ -1,11 +1,11 @@
+#include "engine/analytics/FileAnalytics.h"
+#include "engine/services/Services.h"
 #include "game/customers/IACustomer.h"
 #include "game/player/IStackableItem.h"
 #include "game/wood/MountainBase.h"
 #include "game/world/ArenaOpener.h"
 #include "game/world/ProximityActivator.h"
 #include "game/world/SellingPorta.h"
-#include "engine/analytics/FileAnalytics.h"
-#include "engine/services/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -117,7 +117,10 @@ protected:
     bool LockShown() { return m_Lock && m_Lock->GetGameObject().ActiveSelf(); }
     bool Shown(const Ref<GameObject>& object) { return object->ActiveSelf(); }
     NavMeshSurface& Surface() { return *FindObjectOfType<NavMeshSurface>(); }
-    MountainBase& ArenaMountain() { return *Opener().m_MountainCreator->GetComponentInChildren<MountainBase>(); }
+    MountainBase& ArenaMountain()
+    {
+        return *Opener().m_MountainCreator->GetComponentInChildren<MountainBase>();
+    }
     std::vector<std::string> ZoneEvents()
     {
         std::vector<std::string> names;
@@ -268,7 +271,8 @@ TEST_F(SellingPortalTest, APortalUsedBeforeARestartIsHiddenAndItsArenaIsBackAtOn
     EXPECT_TRUE(Portal().IsPortalUsed());
     EXPECT_FALSE(Portal().GetGameObject().ActiveInHierarchy());
     EXPECT_FALSE(Opener().GetGameObject().ActiveSelf());
-    for (const Ref<GameObject>& object : {Opener().m_AttachedMountainArena, Opener().m_ObjectsHolder, Opener().m_MountainCreator})
+    for (const Ref<GameObject>& object :
+         {Opener().m_AttachedMountainArena, Opener().m_ObjectsHolder, Opener().m_MountainCreator})
         EXPECT_TRUE(Shown(object)) << object->GetName();
     for (const Ref<Transform>& object : Opener().m_ObjectsToAnimate)
         EXPECT_TRUE(object->GetGameObject().ActiveSelf());
@@ -286,7 +290,8 @@ class ProximityActivatorTest : public SellingPortalTest
 protected:
     void OpenWith(bool disableOnDeactivate)
     {
-        const std::string extra = std::string(R"(,
+        const std::string extra =
+            std::string(R"(,
         {"id": "defaultCam", "name": "Default Cam", "components": [{"type": "VirtualCamera"}]},
         {"id": "portalCam", "name": "Portal Cam", "active": false, "components": [{"type": "VirtualCamera"}]},
         {"id": "cameras", "name": "Camera Manager", "components": [{"type": "CameraManager", "fields": {"m_Configs": [
@@ -296,8 +301,9 @@ protected:
         {"id": "sign2", "name": "Sign 2", "transform": {"scale": [0, 0, 0]}},
         {"id": "near", "name": "Near Portal", "components": [{"type": "ProximityActivator", "fields": {
            "m_SellingPortal": "@portal", "m_CameraType": "PortalCamera", "m_ActivationObjects": ["@sign1", "@sign2"],
-           "m_DisableOnDeactivate": )") + (disableOnDeactivate ? "true" : "false") +
-                                  R"(, "m_ActivatedScale": [2, 2, 2], "m_DeactivatedScale": [0.5, 0.5, 0.5]}}]})";
+           "m_DisableOnDeactivate": )") +
+            (disableOnDeactivate ? "true" : "false") +
+            R"(, "m_ActivatedScale": [2, 2, 2], "m_DeactivatedScale": [0.5, 0.5, 0.5]}}]})";
         Open(true, extra);
         m_Activator = World()->Find("Near Portal")->GetComponent<ProximityActivator>();
     }
