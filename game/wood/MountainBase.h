@@ -76,7 +76,7 @@ public:
     bool IsBackLayer = false;                         ///< Declared, not used.
     tl::Ref<CineCamShaker> m_CineCamShaker;           ///< Shaken once at every chop.
     OnWoodChoppedDelegate OnWoodChoppedEvent;         ///< Raised at every chop of a point of this mountain.
-    OnMountainClearedDelegate OnMountainClearedEvent; ///< Raised once, when WoodRemaining first falls to 0 or below.
+    OnMountainClearedDelegate OnMountainClearedEvent; ///< Raised once: WoodRemaining first at 0 or below.
 
 private:
     void CreateWoodPoints();
