@@ -25,8 +25,8 @@ int SellingPorta::ItemsStillToSell() const
 
 void SellingPorta::OnCreate()
 {
-    // Heard only while enabled, gone with the portal; the handler itself ignores sales once the
-    // portal is unlocked, so no sale can reach a portal that is disabled or destroyed.
+    // Muted while the portal is disabled and gone with it, unlocked in between or not; once
+    // unlocked, the handler ignores every sale.
     Listen(IACustomer::OnWoodSoldEvent, &SellingPorta::OnWoodSold);
 }
 

@@ -48,7 +48,6 @@ void WoodPortal::OnDisable()
 void WoodPortal::OnStart()
 {
     m_Marker.Record(m_ZoneUI.Get());
-    m_InitialScale = m_Marker.RecordedScale();
     // A mountain makes its points before its own first frame, which may come after this one: made
     // now, they are counted instead of the portal opening on a scene that seems bare.
     for (const tl::Ref<MountainBase>& mountain : m_AllMountainBases)
@@ -89,27 +88,23 @@ void WoodPortal::OpenPortal()
 
 void WoodPortal::BeginZoneInteraction()
 {
-    m_InteractionTime = 0.0f;
+    m_Interaction.SetDelay(m_InteractionDelay);
+    m_Interaction.Start();
     m_Marker.Swell(tl::Ease::OutBack, kMarkerSwell, kMarkerSeconds);
-    m_StartInteraction = true;
 }
 
 void WoodPortal::EndZoneInteraction()
 {
-    m_StartInteraction = false;
+    m_Interaction.Stop();
     m_Marker.Restore(tl::Ease::InBack, kMarkerSeconds);
 }
 
 void WoodPortal::OnUpdate()
 {
-    if (!m_StartInteraction || !m_IsPortalUnlocked)
+    // A player who came in while the portal was closed starts counting the moment it opens.
+    if (!m_IsPortalUnlocked || !m_Interaction.Advance(tl::Time::DeltaTime()))
         return;
-    m_InteractionTime += tl::Time::DeltaTime();
-    // Frame times summed in floats fall a hair short of the delay.
-    if (m_InteractionTime + tl::kTimeSlack < m_InteractionDelay)
-        return;
-    m_StartInteraction = false;
-    m_InteractionTime = 0.0f;
+    m_Interaction.Stop();
     if (GameManager::Instance)
         GameManager::Instance->LevelComplete();
     else
@@ -128,10 +123,7 @@ TL_REGISTER(WoodPortal)
         .Field("m_AllMountainBases", &WoodPortal::m_AllMountainBases)
         .Field("m_TotalMountainsCount", &WoodPortal::m_TotalMountainsCount)
         .Field("m_TotalWoodCount", &WoodPortal::m_TotalWoodCount)
-        .Field("m_IsPortalUnlocked", &WoodPortal::m_IsPortalUnlocked)
-        .Field("m_StartInteraction", &WoodPortal::m_StartInteraction)
-        .Field("m_InteractionTime", &WoodPortal::m_InteractionTime)
-        .Field("m_InitialScale", &WoodPortal::m_InitialScale);
+        .Field("m_IsPortalUnlocked", &WoodPortal::m_IsPortalUnlocked);
 }
 
 } // namespace tg

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "game/player/IZone.h"
+#include "game/player/StandTimer.h"
 #include "game/player/ZoneMarker.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/Object.h"
 #include "platform/data/Reflection.h"
-#include "platform/math/Vector3.h"
 
 #include <vector>
 
@@ -35,7 +35,7 @@ public:
     static constexpr float kMarkerSeconds = 0.3f;
 
     bool IsPortalUnlocked() const { return m_IsPortalUnlocked; }
-    bool IsPlayerInside() const { return m_StartInteraction; }
+    bool IsPlayerInside() const { return m_Interaction.IsRunning(); }
     int TotalWoodCount() const { return m_TotalWoodCount; }
     int MountainsLeft() const { return m_TotalMountainsCount; }
 
@@ -58,9 +58,6 @@ public:
     int m_TotalMountainsCount = 0;                         ///< Mountains not yet cleared.
     int m_TotalWoodCount = 0;                              ///< Wood remaining on all mountains, summed.
     bool m_IsPortalUnlocked = false;
-    bool m_StartInteraction = false; ///< The player is in the zone.
-    float m_InteractionTime = 0.0f;  ///< Seconds stood in the open portal so far.
-    tl::Vector3 m_InitialScale;      ///< The marker's scale, remembered before the first frame.
 
 private:
     TL_REFLECTED(WoodPortal);
@@ -75,6 +72,9 @@ private:
         MountainBase::OnMountainClearedDelegate::Id cleared = 0;
     };
     std::vector<Subscription> m_Subscriptions;
+    /// The time stood in the portal, counted only while it is open.
+    StandTimer m_Interaction;
+    /// m_ZoneUI's scale, recorded once before the first frame.
     ZoneMarker m_Marker;
 };
 
