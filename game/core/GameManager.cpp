@@ -133,6 +133,9 @@ void GameManager::SetLevelNumber(int level)
 
 void GameManager::LevelComplete()
 {
+    if (m_IsLevelComplete)
+        return;
+    m_IsLevelComplete = true;
     Telemetry::Progression(ProgressionStatus::Complete, "Level_" + std::to_string(m_LevelNumber));
     // The field keeps this scene's number; the next scene reads the new one.
     Prefs().SetInt(kLevelNumberKey, m_LevelNumber + 1);

@@ -36,8 +36,11 @@ public:
     inline static tl::Ref<GameManager> Instance;
 
     /// Ends the level: Complete event, the next level number and scene stored, "Portalled" set, and
-    /// the loading screen 4 seconds later. Called by the portals.
+    /// the loading screen 4 seconds later. Called by the portals; only the first call of a scene
+    /// counts, so nothing the player does before the next scene loads skips a scene.
     void LevelComplete();
+    /// True once this scene's level has ended.
+    bool IsLevelComplete() const { return m_IsLevelComplete; }
     /// A price label: below 1000 the value itself, else value / 1000 followed by "K", each as a
     /// 32-bit float with up to seven significant digits and no trailing zeros (1234 gives "1.234K").
     static std::string GetCountAsMetrticSystem(int value);
@@ -65,6 +68,8 @@ private:
     /// and only then clears "Portalled", so that a kill in between cannot skip the reset.
     void ResetLevelUpgradesAfterPortal();
     tl::Routine WorldSwitch();
+
+    bool m_IsLevelComplete = false;
 };
 
 } // namespace tg

@@ -101,6 +101,12 @@ void MountainBase::OnWoodChopped(int)
 {
     ++m_WoodChoppedCount;
     OnWoodChoppedEvent.Raise();
+    // Regrowth never gives the count back, so the mountain is cleared for the rest of the scene.
+    if (!m_HasRaisedCleared && WoodRemaining() <= 0)
+    {
+        m_HasRaisedCleared = true;
+        OnMountainClearedEvent.Raise(*this);
+    }
     if (m_CineCamShaker)
         m_CineCamShaker->ShakeCameraOnce();
 }

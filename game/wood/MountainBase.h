@@ -76,12 +76,13 @@ public:
     bool IsBackLayer = false;                         ///< Declared, not used.
     tl::Ref<CineCamShaker> m_CineCamShaker;           ///< Shaken once at every chop.
     OnWoodChoppedDelegate OnWoodChoppedEvent;         ///< Raised at every chop of a point of this mountain.
-    OnMountainClearedDelegate OnMountainClearedEvent; ///< For listeners; never raised here.
+    OnMountainClearedDelegate OnMountainClearedEvent; ///< Raised once: WoodRemaining first at 0 or below.
 
 private:
     void CreateWoodPoints();
     tl::Routine RegrowOneByOne(std::vector<tl::Ref<WoodPoint>> points);
     bool m_HasAwoken = false;
+    bool m_HasRaisedCleared = false;
 };
 
 } // namespace tg

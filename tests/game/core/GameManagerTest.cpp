@@ -220,15 +220,20 @@ TEST_F(GameManagerTest, TheScenesCycleOneToFiveWhileTheLevelNumberKeepsCounting)
     EXPECT_EQ(Game().m_LevelNumber, 8);
 }
 
-TEST_F(GameManagerTest, ASecondLevelCompleteInOneSceneAdvancesTheSceneAgainButNotTheLevel)
+// A second portal, or the same one again, in the 4 s before the next scene loads must not skip a
+// scene nor report the level twice.
+TEST_F(GameManagerTest, ALevelCompletesOncePerSceneWhateverCallsItAgainBeforeTheNextSceneLoads)
 {
     Open(1);
     World().Step();
     Game().LevelComplete();
+    World().RunFor(2.0);
     Game().LevelComplete();
+    EXPECT_TRUE(Game().IsLevelComplete());
     EXPECT_EQ(Prefs().GetInt("LevelNumber", -1), 2);
-    EXPECT_EQ(Prefs().GetInt("ActiveScene", -1), 3);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"Start Level_1", "Complete Level_1", "Complete Level_1"}));
+    EXPECT_EQ(Prefs().GetInt("ActiveScene", -1), 2);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Start Level_1", "Complete Level_1"}));
+    ASSERT_TRUE(RunUntilScene("Level2", 10.0));
 }
 
 TEST_F(GameManagerTest, SettingTheLevelNumberStoresIt)

@@ -182,6 +182,31 @@ TEST(Mountain, RegrowthBringsThePointsBackOneEveryFiftiethOfASecondAndThenRecomp
     EXPECT_EQ(mountain.WoodRemaining(), -2);
 }
 
+// The count of chops only grows, so the event comes with the chop that takes the last wood, once,
+// however often the mountain regrows and is cut again afterwards.
+TEST(Mountain, IsClearedOnceAtTheChopThatTakesItsWoodRemainingToZero)
+{
+    Started yard;
+    MountainBase& mountain = yard.scene.Mountain();
+    std::vector<int> remainingAtEvent;
+    const auto id = mountain.OnMountainClearedEvent.Add(
+        &remainingAtEvent, [&](MountainBase& cleared)
+        { remainingAtEvent.push_back(&cleared == &mountain ? cleared.WoodRemaining() : 99); });
+    for (int i = 0; i < 5; ++i)
+        yard.scene.Point(i).OnWoodChopped();
+    EXPECT_TRUE(remainingAtEvent.empty()) << "one point still stands";
+    yard.scene.Point(5).OnWoodChopped();
+    EXPECT_EQ(remainingAtEvent, std::vector<int>{0});
+
+    mountain.UnlockAndAnimateAllWoods();
+    yard.scene.World().RunFor(0.5);
+    for (int i = 0; i < 6; ++i)
+        yard.scene.Point(i).OnWoodChopped();
+    EXPECT_EQ(mountain.WoodRemaining(), -6);
+    EXPECT_EQ(remainingAtEvent, std::vector<int>{0}) << "a cleared mountain is not cleared again";
+    mountain.OnMountainClearedEvent.Remove(id);
+}
+
 TEST(Mountain, ARegrowthAskedForBeforeTheMountainStartedMakesItsPointsFirstAndOnlyOnce)
 {
     WoodScene scene("ChainsawYard");
