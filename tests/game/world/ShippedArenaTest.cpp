@@ -29,7 +29,7 @@ TEST_F(ShippedArenaTest, AnArenaOpenedEarlierIsBackInTheFirstLevelWithItsMachine
     LoadLevel(1);
     World().RunFor(0.5);
 
-    auto* portal = FindObjectOfType<SellingPorta>(true);
+    auto* portal = tl::FindObjectOfType<SellingPorta>(true);
     ASSERT_NE(portal, nullptr);
     EXPECT_TRUE(portal->IsPortalUsed());
     ASSERT_TRUE(portal->m_ArenaOpener);
