@@ -18,7 +18,7 @@ IStackableItem* PaintPoolMachine::TakeInputFrom(PlayerStackManager& stack) const
 
 void PaintPoolMachine::StartWork(IStackableItem&)
 {
-    m_InGrip = false;
+    m_Grip = Grip::WAITING;
     if (!m_Animator)
     {
         tl::Log::Error("PaintPoolMachine on ", GetGameObject().GetName(), ": m_Animator is not set; nothing is painted");
@@ -29,9 +29,9 @@ void PaintPoolMachine::StartWork(IStackableItem&)
 
 void PaintPoolMachine::PickupItem()
 {
-    if (!m_ActiveItem || m_InGrip || !m_StartFilling)
+    if (!m_ActiveItem || m_Grip != Grip::WAITING)
         return;
-    m_InGrip = true;
+    m_Grip = Grip::HELD;
     tl::Transform& item = m_ActiveItem->GetTransform();
     item.SetParent(m_MouthParent.Get(), false);
     item.SetLocalPosition(kGripOffset);
@@ -39,7 +39,7 @@ void PaintPoolMachine::PickupItem()
 
 void PaintPoolMachine::DipInPaint()
 {
-    if (!m_ActiveItem || !m_InGrip)
+    if (!m_ActiveItem || m_Grip != Grip::HELD)
         return;
     // Every carried item but a log is a shape.
     if (auto* shape = dynamic_cast<ShapesWood*>(m_ActiveItem.Get()))
@@ -50,9 +50,9 @@ void PaintPoolMachine::DipInPaint()
 
 void PaintPoolMachine::DropItem()
 {
-    if (!m_ActiveItem || !m_InGrip)
+    if (!m_ActiveItem || m_Grip != Grip::HELD)
         return;
-    m_InGrip = false;
+    m_Grip = Grip::RELEASED;
     IStackableItem& item = *m_ActiveItem;
     item.GetTransform().SetParent(nullptr, true);
     tl::Ref<IStackableItem> painted = &item;

@@ -39,8 +39,15 @@ protected:
     void StartWork(IStackableItem& item) override;
 
 private:
-    /// The active item has been picked up and not yet set down.
-    bool m_InGrip = false;
+    /// Where the active item is in the clip: waiting on the grid, in the gripper, or set down.
+    enum class Grip
+    {
+        NONE,
+        WAITING,
+        HELD,
+        RELEASED,
+    };
+    Grip m_Grip = Grip::NONE;
 };
 
 } // namespace tg
