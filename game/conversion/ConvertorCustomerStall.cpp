@@ -75,7 +75,7 @@ void ConvertorCustomerStall::HandOverCheck()
 {
     if (m_FinishedItem)
     {
-        if (HandOverFinished())
+        if (IsCustomerWaiting() && HandOverFinished())
             m_CheckForCustomer = true;
         return;
     }

@@ -60,7 +60,7 @@ public:
 
 private:
     void HandOverCheck();
-    /// Hands the waiting finished item to the front customer when it can take it; whether it did.
+    /// Hands the finished item to the front customer when it still wants one; whether it did.
     bool HandOverFinished();
     tl::Routine MakeItem();
     void AddItemInProcessing(tl::Transform& itemTransform);
