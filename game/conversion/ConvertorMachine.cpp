@@ -92,15 +92,7 @@ void ConvertorMachine::SendOutput()
     output->GetGameObject().SetActive(true);
     m_ActiveItem = output;
     m_WoodTaken = 0;
-    tl::Ref<IStackableItem> made = output;
-    MoveStraight(*output, m_PickupZonePosition.Get(),
-                 [this, made]
-                 {
-                     if (made)
-                         LayOut(*made);
-                     else
-                         FinishWithoutOutput();
-                 });
+    SendToPickup(*output);
 }
 
 TL_REGISTER(ConvertorMachine)

@@ -129,6 +129,20 @@ void GridMachine<Base>::CheckIfBottlesAreInWaitingList()
 }
 
 template <class Base>
+void GridMachine<Base>::SendToPickup(IStackableItem& item)
+{
+    tl::Ref<IStackableItem> finished = &item;
+    MoveStraight(item, m_PickupZonePosition.Get(),
+                 [this, finished]
+                 {
+                     if (finished)
+                         LayOut(*finished);
+                     else
+                         FinishWithoutOutput();
+                 });
+}
+
+template <class Base>
 void GridMachine<Base>::LayOut(IStackableItem& item)
 {
     m_WaitingForPickupList.emplace_back(&item);

@@ -45,7 +45,7 @@ protected:
 
 /// A machine with a drop grid the player or a helper fills and a pickup grid its outputs are laid
 /// out on; one item at a time goes from the first to the second through the machine's own work
-/// (StartWork, ending in LayOut). `Base` is the component it is (IMachine for a machine the
+/// (StartWork, ending in SendToPickup). `Base` is the component it is (IMachine for a machine the
 /// selector can switch, Behaviour otherwise). Both grids take items most recent first.
 template <class Base>
 class GridMachine : public Base, public IGridMachine
@@ -109,13 +109,14 @@ public:
 protected:
     /// Items each grid holds.
     virtual int32_t GridCapacity() const = 0;
-    /// Starts the machine's work on `item`, just taken from the drop grid; the work ends in LayOut.
+    /// Starts the machine's work on `item`, just taken from the drop grid; the work ends in SendToPickup.
     virtual void StartWork(IStackableItem& item) = 0;
 
     /// Starts on the most recent drop when the pickup grid has room and the machine is idle.
     void CheckIfBottlesAreInWaitingList();
-    /// Lays a finished item out on the pickup grid and frees the machine.
-    void LayOut(IStackableItem& item);
+    /// Moves a finished item straight to m_PickupZonePosition, then lays it out on the pickup grid
+    /// and frees the machine.
+    void SendToPickup(IStackableItem& item);
     /// Moves `item` in a straight line (world, linear) to `point` over m_MoveTime, then calls `done`.
     void MoveStraight(IStackableItem& item, const tl::Transform* point, std::function<void()> done);
     /// Ends the work of m_ActiveItem without an output and looks for the next item.
@@ -123,6 +124,7 @@ protected:
     void UpdateCapacityText();
 
 private:
+    void LayOut(IStackableItem& item);
     void UpdateCapacity();
     void PutOnDropGrid(IStackableItem& item);
     void AnimateBottleToPos(IStackableItem& item, const tl::Vector3& position, const tl::Vector3& eulerAngles);

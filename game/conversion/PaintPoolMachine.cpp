@@ -55,15 +55,7 @@ void PaintPoolMachine::DropItem()
     m_Grip = Grip::RELEASED;
     IStackableItem& item = *m_ActiveItem;
     item.GetTransform().SetParent(nullptr, true);
-    tl::Ref<IStackableItem> painted = &item;
-    MoveStraight(item, m_PickupZonePosition.Get(),
-                 [this, painted]
-                 {
-                     if (painted)
-                         LayOut(*painted);
-                     else
-                         FinishWithoutOutput();
-                 });
+    SendToPickup(item);
 }
 
 TL_REGISTER(PaintPoolMachine)
