@@ -34,11 +34,6 @@ void ConvertorCustomerStall::StopPlayerCheck()
     m_CheckForCustomer = false;
 }
 
-void ConvertorCustomerStall::OnCreate()
-{
-    CustomerQueueStall::OnCreate();
-}
-
 void ConvertorCustomerStall::OnStart()
 {
     StartQueue();

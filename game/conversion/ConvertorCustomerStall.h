@@ -43,7 +43,6 @@ public:
     /// A finished item no customer has taken yet; null when none.
     IStackableItem* WaitingItem() const { return m_FinishedItem.Get(); }
 
-    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
