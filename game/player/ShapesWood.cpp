@@ -8,6 +8,8 @@
 #include "platform/media/Renderer.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <string>
+
 namespace tg
 {
 
@@ -51,6 +53,13 @@ void ShapesWood::ColorShapeWood(const tl::Color& color)
 tl::Rigidbody* ShapesWood::GetRB() const
 {
     return m_RB.Get();
+}
+
+void ShapesWood::ClearPaint()
+{
+    if (m_ShapeRenderer && m_ShapeRenderer->HasOwnMaterial())
+        m_ShapeRenderer->SetSharedMaterialName(std::string(m_ShapeRenderer->GetSharedMaterialName()));
+    HasBeenPaintedRed = false;
 }
 
 void ShapesWood::ActivateRB()

@@ -30,6 +30,9 @@ public:
     void AddForce(const tl::Vector3& direction, float force);
     /// Paints the item: its renderer's material colour, and HasBeenPaintedRed.
     void ColorShapeWood(const tl::Color& color);
+    /// Washes the paint off: the renderer draws its shared material again, and HasBeenPaintedRed
+    /// is cleared.
+    void ClearPaint();
 
     IStackableItemType ItemType() const override { return m_ItemType; }
     bool AvailableForPickup() const override { return CanBePicked; }

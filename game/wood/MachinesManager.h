@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/wood/IMachine.h"
+#include "game/conversion/ConvertorMachine.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
@@ -11,11 +11,11 @@ namespace tg
 class MachinesManager : public tl::Behaviour
 {
 public:
-    IMachine* GetConvertorMachine_Blue() const { return m_BlueConvertorMachine.Get(); }
-    IMachine* GetConvertorMachine_Yellow() const { return m_YellowConvertorMachine.Get(); }
+    ConvertorMachine* GetConvertorMachine_Blue() const { return m_BlueConvertorMachine.Get(); }
+    ConvertorMachine* GetConvertorMachine_Yellow() const { return m_YellowConvertorMachine.Get(); }
 
-    tl::Ref<IMachine> m_BlueConvertorMachine;   ///< Not read yet.
-    tl::Ref<IMachine> m_YellowConvertorMachine; ///< Not read yet.
+    tl::Ref<ConvertorMachine> m_BlueConvertorMachine;   ///< Not read yet.
+    tl::Ref<ConvertorMachine> m_YellowConvertorMachine; ///< Not read yet.
 };
 
 } // namespace tg
