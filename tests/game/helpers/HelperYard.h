@@ -2,6 +2,7 @@
 
 #include "game/helpers/AIHelper.h"
 #include "game/helpers/HelperStates.h"
+#include "game/upgrades/Upgradable.h"
 #include "game/wood/WoodFinder.h"
 #include "tests/game/customers/CustomerYard.h"
 

@@ -13,6 +13,7 @@
 #include "game/world/BaseMapBlock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRect.h"
 #include "tests/game/GameTest.h"
