@@ -29,6 +29,9 @@ struct RunOptions
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
+    bool autopilot = false; ///< The autopilot plays (until `seconds`, `levels` or `untilLevel`).
+    int levels = 0;         ///< With the autopilot: stop after this many completed levels; 0: no limit.
+    int untilLevel = 0;     ///< With the autopilot: stop once the level counter reaches this; 0: no limit.
 };
 
 struct PlayOptions

@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/DescribePlayer.h"
 #include "app/DescribeWallet.h"
+#include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace tl::app
 {
@@ -24,6 +26,11 @@ int RunCommand(const RunOptions& options)
     if (data.empty())
         return 1;
 
+    if (options.autopilot && !options.inputTrack.empty())
+    {
+        std::fprintf(stderr, "timberloop run: --autopilot and --input both play: choose one\n");
+        return 1;
+    }
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())
     {
@@ -44,7 +51,19 @@ int RunCommand(const RunOptions& options)
                            : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
     // The wallet as the level first had it: what the run earned is counted from there.
     std::optional<int> startCoins;
-    for (int i = 0; i < frames && !world.QuitRequested(); ++i)
+    int code = 0;
+    if (options.autopilot)
+    {
+        autopilot::RunLimits limits;
+        limits.seed = options.common.seed;
+        limits.seconds = frames * static_cast<double>(options.frameDt);
+        limits.frameDt = options.frameDt;
+        limits.levels = options.levels;
+        limits.untilLevel = options.untilLevel;
+        limits.progressLine = ::isatty(::fileno(stdout)) != 0;
+        code = autopilot::RunAutopilot(world, limits, stdout);
+    }
+    for (int i = 0; !options.autopilot && i < frames && !world.QuitRequested(); ++i)
     {
         world.Tick(options.frameDt);
         if (!startCoins)
@@ -67,7 +86,7 @@ int RunCommand(const RunOptions& options)
     std::printf("timberloop run: %s\n", DescribePlayer().c_str());
     if (const std::optional<int> coins = WalletCoins(); coins && startCoins)
         std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
-    return 0;
+    return code;
 }
 
 } // namespace tl::app

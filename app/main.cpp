@@ -26,6 +26,10 @@ int main(int argc, char** argv)
     runCommand->add_option("--dt", run.frameDt, "Real seconds per frame");
     runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
     runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
+    runCommand->add_flag("--autopilot", run.autopilot, "The autopilot plays from the start-up scene");
+    runCommand->add_option("--levels", run.levels, "With --autopilot: stop after this many completed levels");
+    runCommand->add_option("--until-level", run.untilLevel,
+                           "With --autopilot: stop once the level counter reaches this level");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/autopilot/Goal.h"
+#include "app/autopilot/Walker.h"
+#include "platform/core/Object.h"
+
+namespace tg
+{
+class ChopMachineController;
+class ChopMachineZone;
+} // namespace tg
+
+namespace tl::autopilot
+{
+
+/// Boards a chop machine through its zone and cuts: a rope machine (the chainsaw, the axe thrower)
+/// is driven up its mountain to the top and back down into its stopper, which ends the ride. Chosen
+/// when the stack has room and little lies loose; the logs it throws are for the pick-up goal.
+class RideMachineGoal : public Goal
+{
+public:
+    explicit RideMachineGoal(std::mt19937& random) : m_Walker(random) {}
+
+    std::string_view Name() const override { return "ride"; }
+    float Worth(const Sight& sight) override;
+    void Begin(const Sight& sight) override;
+    Progress Act(const Sight& sight, Hands& hands) override;
+    std::string Doing() const override;
+    double Patience() const override { return 90.0; }
+
+    static constexpr float kWorth = 20.0f;
+    static constexpr float kWorthRiding = 100.0f;
+    static constexpr double kBoardingSeconds = 3.0; ///< In the zone this long without boarding: failed.
+    static constexpr double kTopSeconds = 0.5;      ///< Not rising for this long: the top is reached.
+
+private:
+    enum class Phase
+    {
+        Walking,
+        Boarding,
+        Rising,
+        Descending,
+    };
+
+    static tg::ChopMachineZone* Boardable(const Sight& sight);
+    static tg::ChopMachineZone* Ridden(const Sight& sight);
+
+    Walker m_Walker;
+    Ref<tg::ChopMachineZone> m_Zone;
+    Phase m_Phase = Phase::Walking;
+    double m_PhaseSince = 0.0;
+    float m_Highest = 0.0f;
+    double m_HighestAt = 0.0;
+};
+
+} // namespace tl::autopilot

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/autopilot/Sight.h"
+
+#include <random>
+
+namespace tl::autopilot
+{
+
+class Hands;
+
+/// Walks the player to a ground point with the joystick. When the player stops getting closer (a
+/// wall, a machine, a locked block's edge) it sidesteps to a seeded side for a moment and tries
+/// again; after a few tries it gives up.
+class Walker
+{
+public:
+    enum class Status
+    {
+        Walking,
+        Arrived,
+        Blocked,
+    };
+
+    explicit Walker(std::mt19937& random) : m_Random(random) {}
+
+    /// Walks to `target`; a walk already under way to the same point goes on.
+    void To(Vector3 target, float radius);
+    /// Starts a new walk to `target`, even to the point of the last one.
+    void Restart(Vector3 target, float radius);
+    /// One frame of the walk: arrived within the radius, still walking, or blocked for good.
+    Status Step(const Sight& sight, Hands& hands);
+    Vector3 Target() const { return m_Target; }
+
+    static constexpr double kCheckSeconds = 1.0; ///< Every this long the walk must have got closer.
+    static constexpr float kMinGain = 0.3f;      ///< By at least this much.
+    static constexpr double kSidestepSeconds = 0.8;
+    static constexpr int kTries = 6;
+
+private:
+    std::mt19937& m_Random;
+    Vector3 m_Target;
+    float m_Radius = 0.5f;
+    bool m_Started = false;
+    double m_CheckAt = 0.0;
+    float m_BestDistance = 0.0f;
+    double m_SidestepUntil = 0.0;
+    float m_SidestepTurn = 0.0f;
+    int m_Tries = 0;
+};
+
+} // namespace tl::autopilot
