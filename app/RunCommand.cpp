@@ -86,6 +86,8 @@ int RunCommand(const RunOptions& options)
     std::printf("timberloop run: %s\n", DescribePlayer().c_str());
     if (const std::optional<int> coins = WalletCoins(); coins && startCoins)
         std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
+    else if (coins && options.autopilot)
+        std::printf("timberloop run: %d in the wallet\n", *coins);
     return code;
 }
 

@@ -77,13 +77,13 @@ void Tally::StartLevel(const Sight& sight)
     const tg::GameManager* manager = tg::GameManager::Instance.Get();
     if (m_Seen)
     {
-        LevelRecord& previous = Current();
+        LevelRecord& previous = Playing();
         previous.endedAt = sight.time;
         previous.completed = sight.level > previous.level;
         m_Levels.emplace_back();
     }
     m_Seen = true;
-    LevelRecord& level = Current();
+    LevelRecord& level = Playing();
     level.level = sight.level;
     level.scene = manager->GetGameObject().GetScene() != nullptr ? manager->GetGameObject().GetScene()->Name() : "";
     level.startedAt = sight.time;
@@ -105,7 +105,7 @@ void Tally::Observe(const Sight& sight)
         m_Coins = sight.coins;
         m_Carried = sight.carried;
     }
-    LevelRecord& level = Current();
+    LevelRecord& level = Playing();
     level.endedAt = sight.time;
     bool moved = false;
     if (sight.coins != m_Coins)

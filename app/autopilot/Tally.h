@@ -44,7 +44,7 @@ public:
     /// After each frame.
     void Observe(const Sight& sight);
     /// A goal watched a rewarded ad to its end.
-    void AdWatched() { Current().ads += 1; }
+    void AdWatched() { Playing().ads += 1; }
 
     /// Game time of the last change that moves the game on (coins, a sale, a purchase, a pick-up,
     /// a tutorial step, a level).
@@ -56,7 +56,7 @@ public:
     const LevelRecord& Current() const { return m_Levels.back(); }
 
 private:
-    LevelRecord& Current() { return m_Levels.back(); }
+    LevelRecord& Playing() { return m_Levels.back(); }
     void StartLevel(const Sight& sight);
     static std::map<tg::Upgradable, int> UpgradeLevels(World& world);
     static int UnlockedBlocks(World& world);

@@ -1,0 +1,197 @@
+#include "app/Commands.h"
+#include "app/DescribePlayer.h"
+#include "app/DescribeWallet.h"
+#include "app/autopilot/Autopilot.h"
+#include "app/autopilot/AutopilotRun.h"
+#include "engine/world/GameWorld.h"
+#include "platform/core/World.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace tl::app
+{
+namespace
+{
+
+std::filesystem::path AutopilotSource()
+{
+    return TIMBERLOOP_SOURCE_DIR;
+}
+
+/// The end of an autopilot run on the shipped content: where the player stands, the wallet and
+/// the level's counts.
+struct RunEnd
+{
+    std::string player;
+    int coins = 0;
+    autopilot::LevelRecord level;
+};
+
+RunEnd PlayLevelOne(uint64_t seed, double seconds)
+{
+    test::ScratchFolder data;
+    World world;
+    GameWorldOptions setup;
+    setup.dataFolder = data.Path();
+    setup.contentFolder = AutopilotSource() / "content";
+    setup.durableWrites = false;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    EXPECT_EQ(InstallGameWorld(world, setup), "");
+    autopilot::Autopilot pilot(world, seed);
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    return {DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current()};
+}
+
+// From a fresh save, within six minutes of game time, the first level is played as a player would:
+// wood cut and sold, coins collected and spent on land and on the shop's upgrades.
+TEST(AutopilotTest, FromAFreshSaveTheFirstLevelEarnsAndBuysUpgradesAndABlock)
+{
+    const RunEnd end = PlayLevelOne(1, 360.0);
+    EXPECT_EQ(end.level.level, 1);
+    EXPECT_EQ(end.level.scene, "Level1");
+    EXPECT_GE(end.level.customers, 5);
+    EXPECT_GE(end.level.coinsEarned, 200);
+    EXPECT_GE(end.level.upgrades, 1) << "an upgrade bought through the panel's buttons";
+    EXPECT_GE(end.level.blocks, 1) << "a map block bought by standing in its zone";
+    EXPECT_GT(end.level.coinsSpent, 0);
+    EXPECT_EQ(end.coins, end.level.coinsEarned - end.level.coinsSpent) << "the wallet is what the counts say";
+    EXPECT_FALSE(end.level.completed);
+}
+
+TEST(AutopilotTest, TheSameSeedPlaysTheSameRun)
+{
+    const RunEnd first = PlayLevelOne(7, 150.0);
+    const RunEnd second = PlayLevelOne(7, 150.0);
+    EXPECT_EQ(first.player, second.player);
+    EXPECT_EQ(first.coins, second.coins);
+    EXPECT_EQ(first.level.coinsEarned, second.level.coinsEarned);
+    EXPECT_EQ(first.level.coinsSpent, second.level.coinsSpent);
+    EXPECT_EQ(first.level.customers, second.level.customers);
+    EXPECT_EQ(first.level.blocks, second.level.blocks);
+    EXPECT_GT(first.level.coinsEarned, 0) << "the run played: two idle runs would also agree";
+}
+
+class AutopilotCommandTest : public ::testing::Test
+{
+protected:
+    AutopilotCommandTest() { ::setenv("TIMBERLOOP_CONTENT", (AutopilotSource() / "content").c_str(), 1); }
+    ~AutopilotCommandTest() override { ::unsetenv("TIMBERLOOP_CONTENT"); }
+
+    int Run(RunOptions options, const std::filesystem::path& dataDir, std::string& output)
+    {
+        options.common.dataDir = dataDir;
+        ::testing::internal::CaptureStdout();
+        const int code = RunCommand(options);
+        output = ::testing::internal::GetCapturedStdout();
+        return code;
+    }
+
+    static std::string Line(const std::string& output, const std::string& pattern)
+    {
+        std::smatch match;
+        return std::regex_search(output, match, std::regex(pattern)) ? match.str(1) : std::string("(none)");
+    }
+};
+
+// The track recorded while the autopilot plays, replayed with --input, ends where the autopilot did.
+TEST_F(AutopilotCommandTest, ARecordedAutopilotTrackReplaysToTheSameEnd)
+{
+    test::ScratchFolder played;
+    test::ScratchFolder replayed;
+    const std::filesystem::path track = played / "autopilot.json";
+    RunOptions options;
+    options.autopilot = true;
+    options.seconds = 120.0;
+    options.common.seed = 3;
+    options.recordTrack = track;
+    std::string autopilotOutput;
+    ASSERT_EQ(Run(options, played.Path() / "data", autopilotOutput), 0) << autopilotOutput;
+
+    RunOptions replay;
+    replay.seconds = 120.0;
+    replay.common.seed = 3;
+    replay.inputTrack = track;
+    std::string replayOutput;
+    ASSERT_EQ(Run(replay, replayed.Path(), replayOutput), 0) << replayOutput;
+
+    const std::string player = Line(autopilotOutput, "(player at [^\n]*)\n");
+    EXPECT_NE(player, "(none)") << autopilotOutput;
+    EXPECT_EQ(Line(replayOutput, "(player at [^\n]*)\n"), player);
+    const std::string wallet = Line(autopilotOutput, "run: (\\d+) in the wallet");
+    EXPECT_NE(wallet, "0") << autopilotOutput;
+    EXPECT_EQ(Line(replayOutput, ", (\\d+) in the wallet"), wallet) << replayOutput;
+}
+
+TEST_F(AutopilotCommandTest, TheTableMarksALevelEndedByTheTimeLimitAsNotCompleted)
+{
+    test::ScratchFolder data;
+    RunOptions options;
+    options.autopilot = true;
+    options.seconds = 30.0;
+    std::string output;
+    ASSERT_EQ(Run(options, data.Path(), output), 0) << output;
+    EXPECT_NE(output.find("level  scene        time completed"), std::string::npos) << output;
+    EXPECT_TRUE(std::regex_search(output, std::regex("\n1 +Level1 +0:(29|30) +no "))) << output;
+}
+
+TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
+{
+    test::ScratchFolder data;
+    RunOptions options;
+    options.autopilot = true;
+    options.inputTrack = AutopilotSource() / "content/tracks/first-walk.json";
+    std::string output;
+    EXPECT_EQ(Run(options, data.Path(), output), 1);
+}
+
+// A level with nothing to cut, sell or buy: after three minutes of game time without progress the
+// run stops with the stuck code and says what it was trying and where the player was.
+TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
+{
+    test::ScratchFolder scratch;
+    const std::filesystem::path content = scratch / "content";
+    std::filesystem::copy(AutopilotSource() / "content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(AutopilotSource() / "tests/app/scenes/EmptyField.json", content / "scenes/Level1.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    World world;
+    GameWorldOptions setup;
+    std::filesystem::create_directories(scratch / "data");
+    setup.dataFolder = scratch / "data";
+    setup.contentFolder = content;
+    setup.durableWrites = false;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    ASSERT_EQ(InstallGameWorld(world, setup), "");
+
+    autopilot::RunLimits limits;
+    limits.seconds = 600.0;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    const int code = autopilot::RunAutopilot(world, limits, out);
+    std::rewind(out);
+    std::string printed;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out))
+        printed += static_cast<char>(c);
+    std::fclose(out);
+
+    EXPECT_EQ(code, autopilot::kStuckExitCode) << printed;
+    EXPECT_NE(printed.find("stuck: no progress for 180 s of game time"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("trying: looking for something to do"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;
+    EXPECT_LT(world.GetClock().GameTime(), 200.0) << "stopped at the stuck limit, not the time limit";
+}
+
+} // namespace
+} // namespace tl::app
