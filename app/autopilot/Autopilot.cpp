@@ -8,6 +8,7 @@
 #include "app/autopilot/ServeStallGoal.h"
 #include "app/autopilot/StandToBuyGoal.h"
 #include "platform/core/World.h"
+#include "platform/media/MediaSystem.h"
 
 namespace tl::autopilot
 {
@@ -27,6 +28,8 @@ void Autopilot::Add(std::unique_ptr<Goal> goal)
 
 void Autopilot::BeforeFrame()
 {
+    const MediaSystem& media = MediaSystem::Of(m_World);
+    m_Hands.FitThumbTo({static_cast<float>(media.ScreenWidth()), static_cast<float>(media.ScreenHeight())});
     m_Planner.Step(Sight::Look(m_World), m_Hands);
 }
 

@@ -38,6 +38,12 @@ void Hands::Tap(Vector2 screenPoint)
     m_Input.InjectTouchUp(screenPoint);
 }
 
+void Hands::FitThumbTo(Vector2 screenSize)
+{
+    if (!m_Touching)
+        m_Thumb = {std::round(screenSize.x * 0.5f), std::round(screenSize.y * 0.15f)};
+}
+
 void Hands::SetStick(Vector2 deflection)
 {
     // Cut to three places (towards zero, so never off the unit disc) so that a recorded track carries short numbers and replays the same stick.
@@ -53,7 +59,7 @@ void Hands::Press()
     if (m_Touching)
         return;
     m_Touching = true;
-    m_Input.InjectTouchDown(kThumb);
+    m_Input.InjectTouchDown(m_Thumb);
 }
 
 void Hands::Lift()
@@ -61,7 +67,7 @@ void Hands::Lift()
     if (!m_Touching)
         return;
     m_Touching = false;
-    m_Input.InjectTouchUp(kThumb);
+    m_Input.InjectTouchUp(m_Thumb);
 }
 
 } // namespace tl::autopilot

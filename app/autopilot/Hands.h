@@ -29,8 +29,9 @@ public:
     /// A tap at `screenPoint` (pixels, bottom-left origin): the walking thumb lifts first, then the
     /// touch goes down and up at the point within one frame.
     void Tap(Vector2 screenPoint);
-    /// Where the walking thumb rests (away from the panels' controls, low in the middle).
-    static constexpr Vector2 kThumb{540.0f, 300.0f};
+    /// Puts the walking thumb, for the next press, low in the middle of a screen of this size (away
+    /// from the panels' controls).
+    void FitThumbTo(Vector2 screenSize);
 
 private:
     void SetStick(Vector2 deflection);
@@ -38,6 +39,7 @@ private:
     void Lift();
 
     Input& m_Input;
+    Vector2 m_Thumb{540.0f, 300.0f};
     bool m_Touching = false;
     Vector2 m_Stick{};
 };
