@@ -21,8 +21,9 @@ std::string Clock(double seconds)
 std::string ProgressLine(const Autopilot& autopilot, double time, int coins)
 {
     const LevelRecord& level = autopilot.GetTally().Current();
-    return fmt::format("level {} {} | {} | {} coins | {} served | {}", level.level, level.scene, Clock(time), coins,
-                       level.customers, autopilot.GetPlanner().Doing());
+    const std::string where = level.level > 0 ? fmt::format("level {} {}", level.level, level.scene) : "starting";
+    return fmt::format("{} | {} | {} coins | {} served | {}", where, Clock(time), coins, level.customers,
+                       autopilot.GetPlanner().Doing());
 }
 
 bool LimitReached(const RunLimits& limits, const Autopilot& autopilot, const Sight& sight)

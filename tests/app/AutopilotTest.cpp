@@ -135,16 +135,35 @@ TEST_F(AutopilotCommandTest, ARecordedAutopilotTrackReplaysToTheSameEnd)
     EXPECT_EQ(Line(replayOutput, ", (\\d+) in the wallet"), wallet) << replayOutput;
 }
 
-TEST_F(AutopilotCommandTest, TheTableMarksALevelEndedByTheTimeLimitAsNotCompleted)
+// Each limit ends the run where it says, and the table marks the level cut short as not completed.
+TEST_F(AutopilotCommandTest, TheRunEndsAtItsLimitAndTheTableMarksTheLevelNotCompleted)
 {
-    test::ScratchFolder data;
-    RunOptions options;
-    options.autopilot = true;
-    options.seconds = 30.0;
-    std::string output;
-    ASSERT_EQ(Run(options, data.Path(), output), 0) << output;
-    EXPECT_NE(output.find("level  scene        time completed"), std::string::npos) << output;
-    EXPECT_TRUE(std::regex_search(output, std::regex("\n1 +Level1 +0:(29|30) +no "))) << output;
+    struct Case
+    {
+        const char* name;
+        double seconds;
+        int untilLevel;
+        const char* gameTime; ///< The game time the summary prints.
+        const char* row;      ///< The table's row of the first level.
+    };
+    const Case cases[] = {
+        {"the time limit", 30.0, 0, "30.00 s game time", "\n1 +Level1 +0:(29|30) +no "},
+        {"the level reached", 30.0, 1, "0.2[0-9] s game time", "\n1 +Level1 +0:00 +no "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder data;
+        RunOptions options;
+        options.autopilot = true;
+        options.seconds = c.seconds;
+        options.untilLevel = c.untilLevel;
+        std::string output;
+        ASSERT_EQ(Run(options, data.Path(), output), 0) << output;
+        EXPECT_NE(output.find("level  scene        time completed"), std::string::npos) << output;
+        EXPECT_TRUE(std::regex_search(output, std::regex(c.gameTime))) << output;
+        EXPECT_TRUE(std::regex_search(output, std::regex(c.row))) << output;
+    }
 }
 
 TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
