@@ -15,8 +15,13 @@ void Hands::Walk(Vector3 direction)
         Release();
         return;
     }
+    Hold({direction.x / length, direction.z / length});
+}
+
+void Hands::Hold(Vector2 deflection)
+{
     Press();
-    SetStick({direction.x / length, direction.z / length});
+    SetStick(deflection);
 }
 
 void Hands::Steer(Vector2 deflection)

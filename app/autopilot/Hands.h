@@ -22,6 +22,8 @@ public:
     /// Walks along the ground direction `direction` (x and z; its length is ignored): a touch held on
     /// the joystick area and the stick deflected that way. A zero direction stands still.
     void Walk(Vector3 direction);
+    /// Holds a touch on the joystick area and deflects the stick (a machine that reads the touch too).
+    void Hold(Vector2 deflection);
     /// Deflects the stick without a touch (the machines read the stick alone). (0, 0) centres it.
     void Steer(Vector2 deflection);
     /// Lets go of everything: no touch, the stick centred.

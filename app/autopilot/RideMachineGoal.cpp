@@ -11,21 +11,6 @@
 
 namespace tl::autopilot
 {
-namespace
-{
-
-bool RidesOnARope(const tg::ChopMachineController& machine)
-{
-    return !machine.m_UseNewControls && (machine.GetMachineType() == tg::MachineType::CHAINSAW ||
-                                         machine.GetMachineType() == tg::MachineType::AXE);
-}
-
-float MachineHeight(const tg::ChopMachineController& machine)
-{
-    return machine.m_MachineTransform ? machine.m_MachineTransform->GetPosition().y : 0.0f;
-}
-
-} // namespace
 
 tg::ChopMachineZone* RideMachineGoal::Boardable(const Sight& sight)
 {
@@ -34,7 +19,7 @@ tg::ChopMachineZone* RideMachineGoal::Boardable(const Sight& sight)
     for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>())
     {
         const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
-        if (machine == nullptr || !RidesOnARope(*machine) || zone->m_IsChopping || zone->m_CameOffMachine)
+        if (machine == nullptr || !CanRide(*machine) || zone->m_IsChopping || zone->m_CameOffMachine)
             continue;
         const float distance = sight.DistanceTo(ZoneSpot(*zone));
         if (nearest == nullptr || distance < best)
@@ -50,7 +35,7 @@ tg::ChopMachineZone* RideMachineGoal::Ridden(const Sight& sight)
 {
     // The boarding zone hides while its machine is ridden.
     for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>(true))
-        if (zone->m_IsChopping && zone->m_ChopMachineController && RidesOnARope(*zone->m_ChopMachineController))
+        if (zone->m_IsChopping && zone->m_ChopMachineController && CanRide(*zone->m_ChopMachineController))
             return zone;
     return nullptr;
 }
@@ -100,30 +85,16 @@ Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
         hands.Release();
         if (machine->m_IsMachineActive)
         {
-            m_Phase = Phase::Rising;
-            m_Highest = MachineHeight(*machine);
-            m_HighestAt = sight.time;
+            m_Phase = Phase::Riding;
+            m_Legs = PlanRide(*machine);
+            m_Leg = 0;
+            m_LegActed = 0;
+            m_LegSince = sight.time;
             return Progress::Running;
         }
         return sight.time - m_PhaseSince > kBoardingSeconds ? Progress::Failed : Progress::Running;
-    case Phase::Rising:
-        hands.Steer({0.0f, 1.0f});
-        if (MachineHeight(*machine) > m_Highest + 0.01f)
-        {
-            m_Highest = MachineHeight(*machine);
-            m_HighestAt = sight.time;
-        }
-        else if (sight.time - m_HighestAt > kTopSeconds)
-            m_Phase = Phase::Descending;
-        return Progress::Running;
-    case Phase::Descending:
-        if (!machine->m_IsMachineActive && !sight.riding)
-        {
-            hands.Release();
-            return Progress::Done;
-        }
-        hands.Steer(machine->m_IsMachineActive ? Vector2{0.0f, -1.0f} : Vector2{});
-        return Progress::Running;
+    case Phase::Riding:
+        return Ride(sight, hands);
     }
     m_Phase = Phase::Boarding;
     m_PhaseSince = sight.time;
@@ -131,13 +102,43 @@ Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
     return Progress::Running;
 }
 
+Progress RideMachineGoal::Ride(const Sight& sight, Hands& hands)
+{
+    while (m_Leg < m_Legs.size())
+    {
+        // Every leg holds its stick for one frame at least before it is asked whether it is done.
+        const RideLeg& leg = m_Legs[m_Leg];
+        if (m_LegActed == 0 || (!leg.done(sight) && sight.time - m_LegSince <= leg.seconds))
+            break;
+        m_LegActed = 0;
+        ++m_Leg;
+        m_LegSince = sight.time;
+    }
+    if (m_Leg >= m_Legs.size() || !sight.riding)
+    {
+        hands.Release();
+        // A ride the legs did not end (a stopper out of reach) has failed; its patience ends it.
+        return sight.riding ? Progress::Running : Progress::Done;
+    }
+    const RideLeg& leg = m_Legs[m_Leg];
+    ++m_LegActed;
+    const Vector2 stick = leg.steer ? leg.steer() : leg.stick;
+    if (leg.touch)
+        hands.Hold(stick);
+    else
+        hands.Steer(stick);
+    return Progress::Running;
+}
+
 std::string RideMachineGoal::Doing() const
 {
     if (!m_Zone)
         return "ride";
-    static constexpr const char* kPhases[] = {"walk to", "board", "cut up with", "come down with"};
-    return fmt::format("{} the machine at {}", kPhases[static_cast<int>(m_Phase)],
-                       Where(m_Zone->GetTransform().GetPosition()));
+    const char* what = m_Phase == Phase::Walking    ? "walk to"
+                       : m_Phase == Phase::Boarding ? "board"
+                       : m_Leg < m_Legs.size()      ? m_Legs[m_Leg].what.c_str()
+                                                    : "get off";
+    return fmt::format("{} the machine at {}", what, Where(m_Zone->GetTransform().GetPosition()));
 }
 
 } // namespace tl::autopilot

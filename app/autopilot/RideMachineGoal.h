@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/autopilot/Goal.h"
+#include "app/autopilot/RideDrive.h"
 #include "app/autopilot/Walker.h"
 #include "platform/core/Object.h"
 
@@ -13,9 +14,9 @@ class ChopMachineZone;
 namespace tl::autopilot
 {
 
-/// Boards a chop machine through its zone and cuts: a rope machine (the chainsaw, the axe thrower)
-/// is driven up its mountain to the top and back down into its stopper, which ends the ride. Chosen
-/// when the stack has room and little lies loose; the logs it throws are for the pick-up goal.
+/// Boards a chop machine through its zone and rides it through its wood and off again, leg by leg
+/// (RideDrive). Chosen when the stack has room and little lies loose; the logs it throws are for
+/// the pick-up goal.
 class RideMachineGoal : public Goal
 {
 public:
@@ -31,17 +32,16 @@ public:
     static constexpr float kWorth = 20.0f;
     static constexpr float kWorthRiding = 100.0f;
     static constexpr double kBoardingSeconds = 3.0; ///< In the zone this long without boarding: failed.
-    static constexpr double kTopSeconds = 0.5;      ///< Not rising for this long: the top is reached.
 
 private:
     enum class Phase
     {
         Walking,
         Boarding,
-        Rising,
-        Descending,
+        Riding,
     };
 
+    Progress Ride(const Sight& sight, Hands& hands);
     static tg::ChopMachineZone* Boardable(const Sight& sight);
     static tg::ChopMachineZone* Ridden(const Sight& sight);
 
@@ -49,8 +49,10 @@ private:
     Ref<tg::ChopMachineZone> m_Zone;
     Phase m_Phase = Phase::Walking;
     double m_PhaseSince = 0.0;
-    float m_Highest = 0.0f;
-    double m_HighestAt = 0.0;
+    std::vector<RideLeg> m_Legs;
+    size_t m_Leg = 0;
+    int m_LegActed = 0; ///< Frames the current leg has held its stick.
+    double m_LegSince = 0.0;
 };
 
 } // namespace tl::autopilot

@@ -4,9 +4,14 @@
 #include "app/autopilot/Autopilot.h"
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerStackManager.h"
+#include "game/wood/ChopMachineController.h"
+#include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,23 +181,28 @@ TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
     EXPECT_EQ(Run(options, data.Path(), output), 1);
 }
 
+/// Sets `world` up over a copy of the content whose first level is `scene`.
+std::string InstallWithFirstLevel(World& world, const test::ScratchFolder& scratch, const std::filesystem::path& scene)
+{
+    const std::filesystem::path content = scratch / "content";
+    std::filesystem::copy(AutopilotSource() / "content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(scene, content / "scenes/Level1.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(scratch / "data");
+    GameWorldOptions setup;
+    setup.dataFolder = scratch / "data";
+    setup.contentFolder = content;
+    setup.durableWrites = false;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    return InstallGameWorld(world, setup);
+}
+
 // A level with nothing to cut, sell or buy: after three minutes of game time without progress the
 // run stops with the stuck code and says what it was trying and where the player was.
 TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
 {
     test::ScratchFolder scratch;
-    const std::filesystem::path content = scratch / "content";
-    std::filesystem::copy(AutopilotSource() / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(AutopilotSource() / "tests/app/scenes/EmptyField.json", content / "scenes/Level1.json",
-                               std::filesystem::copy_options::overwrite_existing);
     World world;
-    GameWorldOptions setup;
-    std::filesystem::create_directories(scratch / "data");
-    setup.dataFolder = scratch / "data";
-    setup.contentFolder = content;
-    setup.durableWrites = false;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
-    ASSERT_EQ(InstallGameWorld(world, setup), "");
+    ASSERT_EQ(InstallWithFirstLevel(world, scratch, AutopilotSource() / "tests/app/scenes/EmptyField.json"), "");
 
     autopilot::RunLimits limits;
     limits.seconds = 600.0;
@@ -211,6 +221,50 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
     EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;
     EXPECT_LT(world.GetClock().GameTime(), 200.0) << "stopped at the stuck limit, not the time limit";
 }
+
+// Each machine type is boarded, driven through its mountain and off again, and what it cut is
+// picked up: the wood yards of the machine tests, played by the autopilot alone.
+class AutopilotRideTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(AutopilotRideTest, EveryMachineTypeIsRiddenThroughItsWoodAndOff)
+{
+    test::ScratchFolder scratch;
+    World world;
+    const std::string yard = GetParam();
+    ASSERT_EQ(InstallWithFirstLevel(world, scratch,
+                                    AutopilotSource() / "tests/game/wood/fixtures/scenes" / (yard + ".json")),
+              "");
+    int ridesEnded = 0;
+    const auto id = tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
+    autopilot::Autopilot pilot(world, 1);
+    int most = 0;
+    for (int frame = 0; frame < 60 * 60 && ridesEnded == 0; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    for (int frame = 0; frame < 15 * 60; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+        if (const tg::PlayerController* player = tg::PlayerController::Instance.Get())
+            most = std::max(most, player->PlayerStackManager()->CurrentStackCounter());
+    }
+    tg::ChopMachineController::GotOffMachineEvent.Remove(id);
+
+    EXPECT_GE(ridesEnded, 1) << pilot.GetPlanner().Doing();
+    const tg::MountainBase* mountain = world.FindObjectOfType<tg::MountainBase>();
+    ASSERT_NE(mountain, nullptr);
+    EXPECT_GT(mountain->m_WoodChoppedCount, 0) << "the ride cut wood";
+    EXPECT_GT(most, 0) << "what was cut was picked up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Yards, AutopilotRideTest,
+                         ::testing::Values("ChainsawYard", "AxeYard", "ScraperYard", "BucketSawYard"));
 
 } // namespace
 } // namespace tl::app
