@@ -3,15 +3,17 @@
 #include "app/autopilot/Sight.h"
 
 #include <random>
+#include <vector>
 
 namespace tl::autopilot
 {
 
 class Hands;
 
-/// Walks the player to a ground point with the joystick. When the player stops getting closer (a
-/// wall, a machine, a locked block's edge) it sidesteps to a seeded side for a moment and tries
-/// again; after a few tries it gives up.
+/// Walks the player to a ground point with the joystick, along the navigation surface's shortest
+/// path when there is one (corner to corner, then straight onto the point). When the player stops
+/// getting closer (a machine, a customer in the way) it sidesteps to a seeded side for a moment and
+/// plans again; after a few tries it gives up.
 class Walker
 {
 public:
@@ -36,9 +38,19 @@ public:
     static constexpr float kMinGain = 0.3f;      ///< By at least this much.
     static constexpr double kSidestepSeconds = 0.8;
     static constexpr int kTries = 6;
+    static constexpr float kCornerReach = 0.35f; ///< A corner this near is passed.
+    static constexpr float kSurfaceReach = 3.0f; ///< How far off the surface the ends may lie, each axis.
 
 private:
+    void Plan(const Sight& sight);
+    /// The walk still to go: to the next corner, along the rest, and onto the target.
+    float Remaining(const Sight& sight) const;
+    Vector3 Aim() const { return m_Corner < m_Corners.size() ? m_Corners[m_Corner] : m_Target; }
+
     std::mt19937& m_Random;
+    std::vector<Vector3> m_Corners; ///< The planned path's corners after the start.
+    size_t m_Corner = 0;
+    bool m_Replan = false;
     Vector3 m_Target;
     float m_Radius = 0.5f;
     bool m_Started = false;
