@@ -21,16 +21,16 @@ namespace tl::app
 
 int RunCommand(const RunOptions& options)
 {
-    World world;
-    const std::filesystem::path data = SetUpGameWorld(world, options.common, "run");
-    if (data.empty())
-        return 1;
-
     if (options.autopilot && !options.inputTrack.empty())
     {
         std::fprintf(stderr, "timberloop run: --autopilot and --input both play: choose one\n");
         return 1;
     }
+    World world;
+    const std::filesystem::path data = SetUpGameWorld(world, options.common, "run");
+    if (data.empty())
+        return 1;
+
     std::optional<InputPlayer> player;
     if (!options.inputTrack.empty())
     {
