@@ -21,7 +21,8 @@ std::string Clock(double seconds)
 std::string ProgressLine(const Autopilot& autopilot, double time, int coins)
 {
     const LevelRecord& level = autopilot.GetTally().Current();
-    const std::string where = level.level > 0 ? fmt::format("level {} {}", level.level, level.scene) : "starting";
+    const std::string where =
+        level.level > 0 ? fmt::format("level {} {}", level.level, level.scene) : "starting";
     return fmt::format("{} | {} | {} coins | {} served | {}", where, Clock(time), coins, level.customers,
                        autopilot.GetPlanner().Doing());
 }
@@ -38,7 +39,8 @@ bool LimitReached(const RunLimits& limits, const Autopilot& autopilot, const Sig
 void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits& limits, std::FILE* out)
 {
     const Tally& tally = autopilot.GetTally();
-    std::fprintf(out, "timberloop run: stuck: no progress for %.0f s of game time (last at %.1f s, now %.1f s)\n",
+    std::fprintf(out,
+                 "timberloop run: stuck: no progress for %.0f s of game time (last at %.1f s, now %.1f s)\n",
                  limits.stuckSeconds, tally.LastProgress(), sight.time);
     std::fprintf(out, "timberloop run: trying: %s\n", autopilot.GetPlanner().Doing().c_str());
     if (!autopilot.GetPlanner().LastFailure().empty())
@@ -86,16 +88,17 @@ int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
 
 void PrintLevelTable(const Tally& tally, std::FILE* out)
 {
-    std::fprintf(out, "%-6s %-8s %8s %-9s %8s %8s %8s %6s %5s %6s %4s\n", "level", "scene", "time", "completed",
-                 "earned", "spent", "upgrades", "blocks", "lanes", "served", "ads");
+    std::fprintf(out, "%-6s %-8s %8s %-9s %8s %8s %8s %6s %5s %6s %4s\n", "level", "scene", "time",
+                 "completed", "earned", "spent", "upgrades", "blocks", "lanes", "served", "ads");
     for (const LevelRecord& level : tally.Levels())
     {
         if (level.level == 0)
             continue;
-        std::fprintf(out, "%-6d %-8s %8s %-9s %8lld %8lld %8d %6d %5d %6d %4d\n", level.level, level.scene.c_str(),
-                     Clock(level.endedAt - level.startedAt).c_str(), level.completed ? "yes" : "no",
-                     static_cast<long long>(level.coinsEarned), static_cast<long long>(level.coinsSpent),
-                     level.upgrades, level.blocks, level.lanes, level.customers, level.ads);
+        std::fprintf(out, "%-6d %-8s %8s %-9s %8lld %8lld %8d %6d %5d %6d %4d\n", level.level,
+                     level.scene.c_str(), Clock(level.endedAt - level.startedAt).c_str(),
+                     level.completed ? "yes" : "no", static_cast<long long>(level.coinsEarned),
+                     static_cast<long long>(level.coinsSpent), level.upgrades, level.blocks, level.lanes,
+                     level.customers, level.ads);
     }
 }
 

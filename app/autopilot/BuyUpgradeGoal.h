@@ -28,7 +28,7 @@ public:
     double Patience() const override { return 45.0; }
 
     static constexpr float kWorth = 48.0f;
-    static constexpr double kTapSeconds = 0.3; ///< Between two taps: the panel redraws in 0.1 s.
+    static constexpr double kTapSeconds = 0.3;  ///< Between two taps: the panel redraws in 0.1 s.
     static constexpr double kOpenSeconds = 3.0; ///< In the zone this long with no panel: failed.
 
     /// An upgrade at `price` is worth buying with `coins` when it leaves the next piece of land

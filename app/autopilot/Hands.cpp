@@ -51,8 +51,10 @@ void Hands::FitThumbTo(Vector2 screenSize)
 
 void Hands::SetStick(Vector2 deflection)
 {
-    // Cut to three places (towards zero, so never off the unit disc) so that a recorded track carries short numbers and replays the same stick.
-    const Vector2 rounded{std::trunc(deflection.x * 1000.0f) / 1000.0f, std::trunc(deflection.y * 1000.0f) / 1000.0f};
+    // Cut to three places (towards zero, so never off the unit disc) so that a recorded track carries short
+    // numbers and replays the same stick.
+    const Vector2 rounded{std::trunc(deflection.x * 1000.0f) / 1000.0f,
+                          std::trunc(deflection.y * 1000.0f) / 1000.0f};
     if (rounded.x == m_Stick.x && rounded.y == m_Stick.y)
         return;
     m_Stick = rounded;

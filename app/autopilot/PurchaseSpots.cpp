@@ -18,7 +18,8 @@ namespace
 
 void AddMapBlocks(World& world, std::vector<PurchaseSpot>& spots)
 {
-    const std::vector<tg::UnlockMapBlockSystem*> payments = world.FindObjectsOfType<tg::UnlockMapBlockSystem>();
+    const std::vector<tg::UnlockMapBlockSystem*> payments =
+        world.FindObjectsOfType<tg::UnlockMapBlockSystem>();
     for (tg::UnlockTrigger* trigger : world.FindObjectsOfType<tg::UnlockTrigger>())
     {
         // A trigger shows while its block is for sale and hides once the block is bought.
@@ -30,7 +31,8 @@ void AddMapBlocks(World& world, std::vector<PurchaseSpot>& spots)
                                           { return system->m_BaseMap.Get() == block; });
         if (payment == payments.end())
             continue;
-        const int price = (*payment)->IsInteractionOngoing() ? (*payment)->RemainingCoinValue() : (*payment)->TotalCost();
+        const int price =
+            (*payment)->IsInteractionOngoing() ? (*payment)->RemainingCoinValue() : (*payment)->TotalCost();
         spots.push_back({Ref<Behaviour>(trigger), trigger->GetTransform().GetPosition(), price,
                          "map block " + block->GetGameObject().GetName()});
     }

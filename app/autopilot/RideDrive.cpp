@@ -46,27 +46,33 @@ std::function<bool(const Sight&)> Off()
 
 std::vector<RideLeg> RopeRide(const Ref<tg::ChopMachineController>& machine)
 {
-    auto height = [machine] { return machine && machine->m_MachineTransform ? machine->m_MachineTransform->GetPosition().y : 0.0f; };
+    auto height = [machine]
+    { return machine && machine->m_MachineTransform ? machine->m_MachineTransform->GetPosition().y : 0.0f; };
     return {{"cut up with", {0.0f, 1.0f}, false, Stalls(height)},
             {"come down with", {0.0f, -1.0f}, false, Off()}};
 }
 
 std::vector<RideLeg> ScraperRide(const Ref<tg::ChopMachineController>& machine)
 {
-    auto across = [machine] { return machine && machine->m_MachineTransform ? machine->m_MachineTransform->GetPosition().x : 0.0f; };
+    auto across = [machine]
+    { return machine && machine->m_MachineTransform ? machine->m_MachineTransform->GetPosition().x : 0.0f; };
     auto strokeOver = [machine](const Sight&) { return machine && machine->m_CanMoveScraper; };
     // Over the mountain's face, or as far as the scraper goes.
     const tg::MountainBase* mountain = MountainOf(*machine);
     const float face = mountain != nullptr ? mountain->GetTransform().GetPosition().x : across() + 6.0f;
     auto stalled = Stalls(across);
     // The first touch of a ride arms the controls; each lift of it starts a stroke down the face.
-    std::vector<RideLeg> legs{{"slide along with", {1.0f, 0.0f}, true,
-                               [across, face, stalled](const Sight& sight) { return across() >= face || stalled(sight); }}};
+    std::vector<RideLeg> legs{
+        {"slide along with", {1.0f, 0.0f}, true, [across, face, stalled](const Sight& sight) {
+             return across() >= face || stalled(sight);
+         }}};
     for (int stroke = 0; stroke < kStrokes; ++stroke)
     {
         // The lift starts the stroke; it is over once the scraper may move again.
         auto lifted = std::make_shared<bool>(false);
-        legs.push_back({"scrape with", {0.0f, 0.0f}, false,
+        legs.push_back({"scrape with",
+                        {0.0f, 0.0f},
+                        false,
                         [strokeOver, lifted](const Sight& sight)
                         {
                             if (!*lifted)
@@ -85,12 +91,22 @@ std::vector<RideLeg> ScraperRide(const Ref<tg::ChopMachineController>& machine)
 
 std::vector<RideLeg> BucketSawRide(const Ref<tg::ChopMachineController>& machine)
 {
-    auto target = [machine] { return machine && machine->m_IKMachineTarget ? machine->m_IKMachineTarget->GetPosition() : Vector3{}; };
+    auto target = [machine]
+    { return machine && machine->m_IKMachineTarget ? machine->m_IKMachineTarget->GetPosition() : Vector3{}; };
     const tg::MountainBase* mountain = MountainOf(*machine);
     const float face = mountain != nullptr ? mountain->GetTransform().GetPosition().x : target().x + 7.0f;
-    return {{"reach out with", {1.0f, 0.0f}, false, [target, face](const Sight&) { return target().x >= face; }, 10.0},
+    return {{"reach out with",
+             {1.0f, 0.0f},
+             false,
+             [target, face](const Sight&) { return target().x >= face; },
+             10.0},
             {"saw up with", {0.0f, 1.0f}, false, Stalls([target] { return target().y; })},
-            {"bring back", {}, false, Off(), 30.0, [machine, target]
+            {"bring back",
+             {},
+             false,
+             Off(),
+             30.0,
+             [machine, target]
              {
                  // Into the stopper: the ride ends when the saw reaches it.
                  const tg::MachineStopper* stopper = machine ? machine->m_MachineStopper.Get() : nullptr;
@@ -107,7 +123,8 @@ std::vector<RideLeg> BucketSawRide(const Ref<tg::ChopMachineController>& machine
 
 tg::MountainBase* MountainOf(const tg::ChopMachineController& machine)
 {
-    for (tg::MountainBase* mountain : machine.GetGameObject().GetWorld().FindObjectsOfType<tg::MountainBase>())
+    for (tg::MountainBase* mountain :
+         machine.GetGameObject().GetWorld().FindObjectsOfType<tg::MountainBase>())
         if (mountain->m_ChopMachineController.Get() == &machine)
             return mountain;
     return nullptr;

@@ -23,9 +23,9 @@ class Hands;
 /// or for at most `seconds`.
 struct RideLeg
 {
-    std::string what;    ///< "cut up", "scrape"...
-    Vector2 stick;       ///< The deflection held.
-    bool touch = false;  ///< A touch held (the scraper starts a stroke when it lifts).
+    std::string what;   ///< "cut up", "scrape"...
+    Vector2 stick;      ///< The deflection held.
+    bool touch = false; ///< A touch held (the scraper starts a stroke when it lifts).
     std::function<bool(const Sight&)> done;
     double seconds = 20.0;
     std::function<Vector2()> steer{}; ///< When set, the deflection of each frame instead of `stick`.

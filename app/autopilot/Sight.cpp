@@ -43,7 +43,8 @@ float Sight::DistanceTo(Vector3 point) const
 
 Vector3 ZoneSpot(const tg::IZone& zone)
 {
-    for (const tg::IZoneTrigger* trigger : zone.GetGameObject().GetWorld().FindObjectsOfType<tg::IZoneTrigger>())
+    for (const tg::IZoneTrigger* trigger :
+         zone.GetGameObject().GetWorld().FindObjectsOfType<tg::IZoneTrigger>())
         if (trigger->m_Zone.Get() == &zone)
             return trigger->GetTransform().GetPosition();
     return zone.GetTransform().GetPosition();

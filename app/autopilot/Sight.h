@@ -25,15 +25,15 @@ namespace tl::autopilot
 struct Sight
 {
     World& world;
-    double time = 0.0;                   ///< Game time, seconds.
+    double time = 0.0;                      ///< Game time, seconds.
     tg::PlayerController* player = nullptr; ///< Null while no level scene with a player is open.
     tg::PlayerStackManager* stack = nullptr;
-    Vector3 position{};                  ///< The player's feet.
-    int carried = 0;                     ///< Items on the stack.
-    int capacity = 0;                    ///< Items the stack holds.
-    int coins = 0;                       ///< The wallet.
-    int level = 0;                       ///< The level counter; 0 without a level flow.
-    bool riding = false;                 ///< On a machine: walking is off.
+    Vector3 position{};  ///< The player's feet.
+    int carried = 0;     ///< Items on the stack.
+    int capacity = 0;    ///< Items the stack holds.
+    int coins = 0;       ///< The wallet.
+    int level = 0;       ///< The level counter; 0 without a level flow.
+    bool riding = false; ///< On a machine: walking is off.
 
     static Sight Look(World& world);
     bool Full() const { return capacity > 0 && carried >= capacity; }

@@ -23,7 +23,8 @@ Tally::Tally()
 {
     m_Levels.emplace_back();
     m_ServedId = tg::IACustomer::OnCustomerServedEvent.Add(this, [this](tg::IACustomer&) { ++m_Served; });
-    m_LaneId = tg::MountainUpgradeGroundButton::PurchasedRowFromGroundEvent.Add(this, [this] { ++m_LanesBought; });
+    m_LaneId =
+        tg::MountainUpgradeGroundButton::PurchasedRowFromGroundEvent.Add(this, [this] { ++m_LanesBought; });
 }
 
 Tally::~Tally()
@@ -85,7 +86,8 @@ void Tally::StartLevel(const Sight& sight)
     m_Seen = true;
     LevelRecord& level = Playing();
     level.level = sight.level;
-    level.scene = manager->GetGameObject().GetScene() != nullptr ? manager->GetGameObject().GetScene()->Name() : "";
+    level.scene =
+        manager->GetGameObject().GetScene() != nullptr ? manager->GetGameObject().GetScene()->Name() : "";
     level.startedAt = sight.time;
     m_Upgrades = UpgradeLevels(sight.world);
     m_Blocks = UnlockedBlocks(sight.world);
@@ -135,7 +137,8 @@ void Tally::Observe(const Sight& sight)
     // their first frame) brings its level and is no purchase.
     std::map<tg::Upgradable, int> upgrades = UpgradeLevels(sight.world);
     for (const auto& [upgradable, levelNow] : upgrades)
-        if (const auto before = m_Upgrades.find(upgradable); before != m_Upgrades.end() && levelNow > before->second)
+        if (const auto before = m_Upgrades.find(upgradable);
+            before != m_Upgrades.end() && levelNow > before->second)
         {
             level.upgrades += levelNow - before->second;
             moved = true;

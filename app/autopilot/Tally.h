@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/autopilot/Sight.h"
-#include "platform/core/Object.h"
-
 #include "game/upgrades/Upgradable.h"
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <map>
@@ -16,18 +15,18 @@ namespace tl::autopilot
 /// What one level of a run came to.
 struct LevelRecord
 {
-    int level = 0;            ///< The level counter while it was played.
-    std::string scene;        ///< The level scene's name.
-    double startedAt = 0.0;   ///< Game time, seconds.
+    int level = 0;          ///< The level counter while it was played.
+    std::string scene;      ///< The level scene's name.
+    double startedAt = 0.0; ///< Game time, seconds.
     double endedAt = 0.0;
-    bool completed = false;   ///< Ended through the game's own level flow.
+    bool completed = false; ///< Ended through the game's own level flow.
     int64_t coinsEarned = 0;
     int64_t coinsSpent = 0;
-    int upgrades = 0;         ///< Upgrade levels bought.
-    int blocks = 0;           ///< Map blocks bought.
-    int lanes = 0;            ///< Mountain lanes bought.
-    int customers = 0;        ///< Customers served.
-    int ads = 0;              ///< Rewarded ads watched.
+    int upgrades = 0;  ///< Upgrade levels bought.
+    int blocks = 0;    ///< Map blocks bought.
+    int lanes = 0;     ///< Mountain lanes bought.
+    int customers = 0; ///< Customers served.
+    int ads = 0;       ///< Rewarded ads watched.
 };
 
 /// Counts a run as the player would see it, watching the world after each frame: the wallet going

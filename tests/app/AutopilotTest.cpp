@@ -1,7 +1,8 @@
+#include "app/autopilot/Autopilot.h"
+
 #include "app/Commands.h"
 #include "app/DescribePlayer.h"
 #include "app/DescribeWallet.h"
-#include "app/autopilot/Autopilot.h"
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
 #include "game/player/PlayerController.h"
@@ -182,11 +183,13 @@ TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
 }
 
 /// Sets `world` up over a copy of the content whose first level is `scene`.
-std::string InstallWithFirstLevel(World& world, const test::ScratchFolder& scratch, const std::filesystem::path& scene)
+std::string InstallWithFirstLevel(World& world, const test::ScratchFolder& scratch,
+                                  const std::filesystem::path& scene)
 {
     const std::filesystem::path content = scratch / "content";
     std::filesystem::copy(AutopilotSource() / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(scene, content / "scenes/Level1.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(scene, content / "scenes/Level1.json",
+                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::create_directories(scratch / "data");
     GameWorldOptions setup;
     setup.dataFolder = scratch / "data";
@@ -202,7 +205,8 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
 {
     test::ScratchFolder scratch;
     World world;
-    ASSERT_EQ(InstallWithFirstLevel(world, scratch, AutopilotSource() / "tests/app/scenes/EmptyField.json"), "");
+    ASSERT_EQ(InstallWithFirstLevel(world, scratch, AutopilotSource() / "tests/app/scenes/EmptyField.json"),
+              "");
 
     autopilot::RunLimits limits;
     limits.seconds = 600.0;
@@ -237,7 +241,8 @@ TEST_P(AutopilotRideTest, EveryMachineTypeIsRiddenThroughItsWoodAndOff)
                                     AutopilotSource() / "tests/game/wood/fixtures/scenes" / (yard + ".json")),
               "");
     int ridesEnded = 0;
-    const auto id = tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
+    const auto id =
+        tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
     autopilot::Autopilot pilot(world, 1);
     int most = 0;
     for (int frame = 0; frame < 60 * 60 && ridesEnded == 0; ++frame)

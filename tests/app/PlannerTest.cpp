@@ -1,5 +1,6 @@
-#include "app/autopilot/Hands.h"
 #include "app/autopilot/Planner.h"
+
+#include "app/autopilot/Hands.h"
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,8 @@ TEST_F(PlannerTest, AFailedGoalRestsWhileTheNextBestRunsThenComesBack)
     StepSeconds(0, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"high@0", "low@1", "high@8"}));
     EXPECT_EQ(planner.Current(), nullptr);
-    EXPECT_NE(planner.LastFailure().find("high (gave up at 8.0 s)"), std::string::npos) << planner.LastFailure();
+    EXPECT_NE(planner.LastFailure().find("high (gave up at 8.0 s)"), std::string::npos)
+        << planner.LastFailure();
 }
 
 TEST_F(PlannerTest, NothingWorthDoingLeavesTheHandsOffAndSaysSo)
