@@ -13,9 +13,7 @@
 namespace tl::autopilot
 {
 
-Autopilot::Autopilot(World& world, uint64_t seed)
-    : m_World(world), m_Random(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))),
-      m_Hands(world.GetInput())
+Autopilot::Autopilot(World& world, uint64_t seed) : m_World(world), m_Random(seed), m_Hands(world.GetInput())
 {
     AddStandardGoals(*this);
 }
@@ -40,7 +38,7 @@ void Autopilot::AfterFrame()
 
 void AddStandardGoals(Autopilot& autopilot)
 {
-    std::mt19937& random = autopilot.Random();
+    RandomSource& random = autopilot.Random();
     autopilot.Add(std::make_unique<FollowTutorialGoal>(random));
     autopilot.Add(std::make_unique<StandToBuyGoal>(random));
     autopilot.Add(std::make_unique<BuyUpgradeGoal>(random));

@@ -3,9 +3,9 @@
 #include "app/autopilot/Hands.h"
 #include "app/autopilot/Planner.h"
 #include "app/autopilot/Tally.h"
+#include "platform/core/Random.h"
 
 #include <cstdint>
-#include <random>
 
 namespace tl
 {
@@ -34,14 +34,14 @@ public:
     /// Adds `goal` to the plan (ties go to the goal added first).
     void Add(std::unique_ptr<Goal> goal);
     /// The seeded source the goals draw on.
-    std::mt19937& Random() { return m_Random; }
+    RandomSource& Random() { return m_Random; }
     const Planner& GetPlanner() const { return m_Planner; }
     const Tally& GetTally() const { return m_Tally; }
     Tally& GetTally() { return m_Tally; }
 
 private:
     World& m_World;
-    std::mt19937 m_Random;
+    RandomSource m_Random;
     Hands m_Hands;
     Planner m_Planner;
     Tally m_Tally;

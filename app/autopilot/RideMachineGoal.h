@@ -20,7 +20,7 @@ namespace tl::autopilot
 class RideMachineGoal : public Goal
 {
 public:
-    explicit RideMachineGoal(std::mt19937& random) : m_Walker(random) {}
+    explicit RideMachineGoal(RandomSource& random) : m_Walker(random) {}
 
     std::string_view Name() const override { return "ride"; }
     float Worth(const Sight& sight) override;

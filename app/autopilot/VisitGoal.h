@@ -11,7 +11,7 @@ namespace tl::autopilot
 class VisitGoal : public Goal
 {
 public:
-    explicit VisitGoal(std::mt19937& random) : m_Walker(random) {}
+    explicit VisitGoal(RandomSource& random) : m_Walker(random) {}
 
     Progress Act(const Sight& sight, Hands& hands) final;
 

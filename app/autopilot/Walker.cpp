@@ -79,7 +79,7 @@ Walker::Status Walker::Step(const Sight& sight, Hands& hands)
                 return Status::Blocked;
             }
             // Turn away from the obstacle, further each try, to a side the seed picks.
-            const float side = std::uniform_int_distribution<int>(0, 1)(m_Random) == 0 ? -1.0f : 1.0f;
+            const float side = m_Random.Range(0, 2) == 0 ? -1.0f : 1.0f;
             m_SidestepTurn = side * (45.0f + 15.0f * static_cast<float>(m_Tries));
             m_SidestepUntil = sight.time + kSidestepSeconds;
             m_Replan = true;

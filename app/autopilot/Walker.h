@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/autopilot/Sight.h"
+#include "platform/core/Random.h"
 
-#include <random>
 #include <vector>
 
 namespace tl::autopilot
@@ -24,7 +24,7 @@ public:
         Blocked,
     };
 
-    explicit Walker(std::mt19937& random) : m_Random(random) {}
+    explicit Walker(RandomSource& random) : m_Random(random) {}
 
     /// Walks to `target`; a walk already under way to the same point goes on.
     void To(Vector3 target, float radius);
@@ -47,7 +47,7 @@ private:
     float Remaining(const Sight& sight) const;
     Vector3 Aim() const { return m_Corner < m_Corners.size() ? m_Corners[m_Corner] : m_Target; }
 
-    std::mt19937& m_Random;
+    RandomSource& m_Random;
     std::vector<Vector3> m_Corners; ///< The planned path's corners after the start.
     size_t m_Corner = 0;
     bool m_Replan = false;
