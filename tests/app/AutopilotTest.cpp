@@ -48,6 +48,7 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds)
     setup.dataFolder = data.Path();
     setup.contentFolder = AutopilotSource() / "content";
     setup.durableWrites = false;
+    setup.seed = seed;
     setup.environment = [](const char*) { return std::optional<std::string>(); };
     EXPECT_EQ(InstallGameWorld(world, setup), "");
     autopilot::Autopilot pilot(world, seed);
