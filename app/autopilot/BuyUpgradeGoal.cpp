@@ -15,6 +15,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tl::autopilot
@@ -22,10 +23,21 @@ namespace tl::autopilot
 namespace
 {
 
-std::optional<int> PriceOf(const tg::UpgradeItemUI& row)
+const tg::UpgradeManager* Catalogue()
 {
     const tg::GameSDK* sdk = tg::GameSDK::Instance.Get();
-    const tg::UpgradeManager* upgrades = sdk != nullptr ? sdk->UpgradeManager() : nullptr;
+    return sdk != nullptr ? sdk->UpgradeManager() : nullptr;
+}
+
+int LevelOf(const tg::UpgradeItemUI& row)
+{
+    const tg::UpgradeManager* upgrades = Catalogue();
+    return upgrades != nullptr ? upgrades->GetCurrentLevelForUpgradable(row.Upgradable()) : 0;
+}
+
+std::optional<int> PriceOf(const tg::UpgradeItemUI& row)
+{
+    const tg::UpgradeManager* upgrades = Catalogue();
     if (upgrades == nullptr || row.PanelManager == nullptr || !row.PanelManager->IsForSale(row.Upgradable()))
         return std::nullopt;
     return upgrades->GetCoinCostOfUpgradeFor(row.Upgradable());
@@ -69,12 +81,15 @@ tg::UpgradePanelManager* BuyUpgradeGoal::PanelOf(const Sight& sight, const tg::U
     return nullptr;
 }
 
-tg::UpgradeItemUI* BuyUpgradeGoal::Wanted(const Sight& sight, const tg::UpgradePanelManager& panel)
+tg::UpgradeItemUI* BuyUpgradeGoal::Wanted(const Sight& sight, const tg::UpgradePanelManager& panel,
+                                          const std::vector<Ref<tg::UpgradeItemUI>>& skipped)
 {
     tg::UpgradeItemUI* cheapest = nullptr;
     int best = 0;
     for (const Ref<tg::UpgradeItemUI>& row : panel.m_ItemsInPanel)
     {
+        if (std::find(skipped.begin(), skipped.end(), row) != skipped.end())
+            continue;
         const std::optional<int> price = row ? PriceOf(*row) : std::nullopt;
         if (!price || !WorthBuying(sight, *price))
             continue;
@@ -87,35 +102,52 @@ tg::UpgradeItemUI* BuyUpgradeGoal::Wanted(const Sight& sight, const tg::UpgradeP
     return cheapest;
 }
 
+bool BuyUpgradeGoal::Resting(const Sight& sight, const tg::UpgradeZone& zone)
+{
+    std::erase_if(m_Fruitless, [&sight](const Fruitless& visit)
+                  { return !visit.zone || sight.time - visit.at > kFruitlessRestSeconds; });
+    return std::any_of(m_Fruitless.begin(), m_Fruitless.end(),
+                       [&zone](const Fruitless& visit) { return visit.zone.Get() == &zone; });
+}
+
+tg::UpgradeZone* BuyUpgradeGoal::Nearest(const Sight& sight, tg::UpgradePanelManager*& panelOut)
+{
+    tg::UpgradeZone* nearest = nullptr;
+    float best = 0.0f;
+    for (tg::UpgradeZone* zone : sight.world.FindObjectsOfType<tg::UpgradeZone>())
+    {
+        tg::UpgradePanelManager* panel = PanelOf(sight, *zone);
+        if (panel == nullptr || Resting(sight, *zone) || Wanted(sight, *panel, {}) == nullptr)
+            continue;
+        const float distance = sight.DistanceTo(ZoneSpot(*zone));
+        if (nearest == nullptr || distance < best)
+        {
+            nearest = zone;
+            panelOut = panel;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 float BuyUpgradeGoal::Worth(const Sight& sight)
 {
     if (sight.player == nullptr || sight.riding)
         return 0.0f;
-    for (const tg::UpgradeZone* zone : sight.world.FindObjectsOfType<tg::UpgradeZone>())
-        if (const tg::UpgradePanelManager* panel = PanelOf(sight, *zone); panel && Wanted(sight, *panel))
-            return kWorth;
-    return 0.0f;
+    tg::UpgradePanelManager* panel = nullptr;
+    return Nearest(sight, panel) != nullptr ? kWorth : 0.0f;
 }
 
 void BuyUpgradeGoal::Begin(const Sight& sight)
 {
-    m_Zone = nullptr;
-    m_Panel = nullptr;
-    float nearest = 0.0f;
-    for (tg::UpgradeZone* zone : sight.world.FindObjectsOfType<tg::UpgradeZone>())
-    {
-        tg::UpgradePanelManager* panel = PanelOf(sight, *zone);
-        if (panel == nullptr || Wanted(sight, *panel) == nullptr)
-            continue;
-        const float distance = sight.DistanceTo(ZoneSpot(*zone));
-        if (!m_Zone || distance < nearest)
-        {
-            m_Zone = zone;
-            m_Panel = panel;
-            nearest = distance;
-        }
-    }
+    tg::UpgradePanelManager* panel = nullptr;
+    m_Zone = Nearest(sight, panel);
+    m_Panel = panel;
     m_Row.clear();
+    m_Skipped.clear();
+    m_Tapped = nullptr;
+    m_TapsWithoutSale = 0;
+    m_Bought = 0;
     if (m_Zone)
         Visit(ZoneSpot(*m_Zone), 0.4f);
 }
@@ -153,12 +185,33 @@ Progress BuyUpgradeGoal::Stay(const Sight& sight, Hands& hands, double since)
         return sight.time - since > kOpenSeconds ? Progress::Failed : Progress::Running;
     if (sight.time - m_LastTap < kTapSeconds)
         return Progress::Running;
-    const tg::UpgradeItemUI* row = Wanted(sight, *m_Panel);
+    if (m_Tapped && LevelOf(*m_Tapped) != m_TappedLevel)
+    {
+        ++m_Bought;
+        m_TapsWithoutSale = 0;
+        m_TappedLevel = LevelOf(*m_Tapped);
+    }
+    tg::UpgradeItemUI* row = Wanted(sight, *m_Panel, m_Skipped);
     if (row == nullptr)
-        return Progress::Done;
+    {
+        // A visit that sold nothing: the other zones get their turn before this one again.
+        if (m_Bought > 0)
+            return Progress::Done;
+        m_Fruitless.push_back({m_Zone, sight.time});
+        return m_Skipped.empty() ? Progress::Done : Progress::Failed;
+    }
+    // A row that a touch cannot reach, or that taps do not sell, is left for this visit.
+    if (row != m_Tapped.Get())
+        m_TapsWithoutSale = 0;
     m_Row = row->ItemTitle ? row->ItemTitle->GetText() : row->GetGameObject().GetName();
-    if (!TapRow(sight, hands, *row))
-        return Progress::Failed;
+    if (m_TapsWithoutSale >= kTapsPerRow || !TapRow(sight, hands, *row))
+    {
+        m_Skipped.emplace_back(row);
+        return Progress::Running;
+    }
+    ++m_TapsWithoutSale;
+    m_Tapped = row;
+    m_TappedLevel = LevelOf(*row);
     m_LastTap = sight.time;
     return Progress::Running;
 }

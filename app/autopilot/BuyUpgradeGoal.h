@@ -3,6 +3,8 @@
 #include "app/autopilot/VisitGoal.h"
 #include "platform/core/Object.h"
 
+#include <vector>
+
 namespace tg
 {
 class UpgradeItemUI;
@@ -30,6 +32,9 @@ public:
     static constexpr float kWorth = 48.0f;
     static constexpr double kTapSeconds = 0.3;  ///< Between two taps: the panel redraws in 0.1 s.
     static constexpr double kOpenSeconds = 3.0; ///< In the zone this long with no panel: failed.
+    static constexpr int kTapsPerRow = 3;       ///< Taps on a row that sell nothing before it is left.
+    static constexpr double kFruitlessRestSeconds =
+        30.0; ///< A zone whose visit sold nothing rests this long.
 
     /// An upgrade at `price` is worth buying with `coins` when it leaves the next piece of land
     /// affordable, or costs at most half of it.
@@ -42,13 +47,29 @@ protected:
     Progress Stay(const Sight& sight, Hands& hands, double since) override;
 
 private:
-    static tg::UpgradeItemUI* Wanted(const Sight& sight, const tg::UpgradePanelManager& panel);
+    static tg::UpgradeItemUI* Wanted(const Sight& sight, const tg::UpgradePanelManager& panel,
+                                     const std::vector<Ref<tg::UpgradeItemUI>>& skipped);
     bool TapRow(const Sight& sight, Hands& hands, const tg::UpgradeItemUI& row);
+    /// The nearest zone with a row worth buying, and its panel; null when none.
+    tg::UpgradeZone* Nearest(const Sight& sight, tg::UpgradePanelManager*& panel);
+    bool Resting(const Sight& sight, const tg::UpgradeZone& zone);
+
+    struct Fruitless
+    {
+        Ref<tg::UpgradeZone> zone;
+        double at = 0.0;
+    };
+    std::vector<Fruitless> m_Fruitless; ///< Zones whose last visit sold nothing, and when.
 
     Ref<tg::UpgradeZone> m_Zone;
     Ref<tg::UpgradePanelManager> m_Panel;
     double m_LastTap = 0.0;
     std::string m_Row;
+    std::vector<Ref<tg::UpgradeItemUI>> m_Skipped; ///< Rows left alone for this visit.
+    Ref<tg::UpgradeItemUI> m_Tapped;               ///< The row last tapped, and its level then.
+    int m_TappedLevel = 0;
+    int m_TapsWithoutSale = 0;
+    int m_Bought = 0;
 };
 
 } // namespace tl::autopilot

@@ -5,11 +5,17 @@
 #include "app/DescribeWallet.h"
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/GameSDK.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
+#include "game/upgrades/Upgradable.h"
+#include "game/upgrades/UpgradeManager.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
+#include "platform/data/Reflection.h"
+#include "platform/services/GameServices.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -38,9 +45,12 @@ struct RunEnd
     std::string player;
     int coins = 0;
     autopilot::LevelRecord level;
+    std::map<tg::Upgradable, int> levels; ///< The shop's and the machine panel's upgrades at the end.
 };
 
-RunEnd PlayLevelOne(uint64_t seed, double seconds)
+/// Plays the shipped first level with the autopilot for `seconds` of game time from a fresh save
+/// holding `coins` coins.
+RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
 {
     test::ScratchFolder data;
     World world;
@@ -51,6 +61,9 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds)
     setup.seed = seed;
     setup.environment = [](const char*) { return std::optional<std::string>(); };
     EXPECT_EQ(InstallGameWorld(world, setup), "");
+    if (coins > 0)
+        tl::Prefs().SetInt(
+            std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS", coins);
     autopilot::Autopilot pilot(world, seed);
     const int frames = static_cast<int>(seconds * 60.0);
     for (int frame = 0; frame < frames; ++frame)
@@ -59,7 +72,14 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds)
         world.Tick(1.0f / 60.0f);
         pilot.AfterFrame();
     }
-    return {DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current()};
+    RunEnd end{DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current(), {}};
+    if (const tg::GameSDK* sdk = tg::GameSDK::Instance.Get();
+        sdk != nullptr && sdk->UpgradeManager() != nullptr)
+        for (const tg::Upgradable upgradable :
+             {tg::Upgradable::PLAYER_SPEED, tg::Upgradable::STACK_CAPACITY, tg::Upgradable::WOOD_GROWTH,
+              tg::Upgradable::MACHINE_POWER, tg::Upgradable::MACHINE_RANGE})
+            end.levels[upgradable] = sdk->UpgradeManager()->GetCurrentLevelForUpgradable(upgradable);
+    return end;
 }
 
 // From a fresh save, within six minutes of game time, the first level is played as a player would:
@@ -76,6 +96,18 @@ TEST(AutopilotTest, FromAFreshSaveTheFirstLevelEarnsAndBuysUpgradesAndABlock)
     EXPECT_GT(end.level.coinsSpent, 0);
     EXPECT_EQ(end.coins, end.level.coinsEarned - end.level.coinsSpent) << "the wallet is what the counts say";
     EXPECT_FALSE(end.level.completed);
+}
+
+// With coins to spare the autopilot buys the land and then every row of both upgrade panels, the
+// row on the shop's second tab too: it touches that tab before the row's button.
+TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTab)
+{
+    const RunEnd end = PlayLevelOne(1, 150.0, 20000);
+    EXPECT_EQ(end.level.blocks, 3);
+    EXPECT_EQ(end.level.lanes, 1);
+    for (const auto& [upgradable, level] : end.levels)
+        EXPECT_GT(level, 1) << EnumName(upgradable);
+    EXPECT_EQ(end.levels.size(), 5u);
 }
 
 TEST(AutopilotTest, TheSameSeedPlaysTheSameRun)
