@@ -45,6 +45,7 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
     std::fprintf(out, "timberloop run: trying: %s\n", autopilot.GetPlanner().Doing().c_str());
     if (!autopilot.GetPlanner().LastFailure().empty())
         std::fprintf(out, "timberloop run: last gave up: %s\n", autopilot.GetPlanner().LastFailure().c_str());
+    std::fprintf(out, "timberloop run: goals: %s\n", autopilot.GetPlanner().Worths(sight).c_str());
     std::fprintf(out, "timberloop run: level %d, %d coins, %s\n", sight.level, sight.coins,
                  app::DescribePlayer().c_str());
 }

@@ -61,6 +61,19 @@ void Planner::Step(const Sight& sight, Hands& hands)
     m_CurrentEntry = nullptr;
 }
 
+std::string Planner::Worths(const Sight& sight) const
+{
+    std::string worths;
+    for (const Entry& entry : m_Goals)
+    {
+        if (!worths.empty())
+            worths += ", ";
+        worths += fmt::format("{} {:g}{}", entry.goal->Name(), entry.goal->Worth(sight),
+                              sight.time < entry.restUntil ? " (resting)" : "");
+    }
+    return worths;
+}
+
 std::string Planner::Doing() const
 {
     return m_Current != nullptr ? m_Current->Doing() : std::string("looking for something to do");

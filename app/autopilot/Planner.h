@@ -21,6 +21,8 @@ public:
     const Goal* Current() const { return m_Current; }
     /// What the running goal is trying, or "looking for something to do".
     std::string Doing() const;
+    /// What each goal is worth now, in plan order ("tutorial 0, buy land 50, ..."), resting ones marked.
+    std::string Worths(const Sight& sight) const;
     /// The last goal that failed, with what it was trying; empty when none has.
     const std::string& LastFailure() const { return m_LastFailure; }
 

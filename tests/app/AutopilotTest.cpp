@@ -255,6 +255,9 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
     EXPECT_EQ(code, autopilot::kStuckExitCode) << printed;
     EXPECT_NE(printed.find("stuck: no progress for 180 s of game time"), std::string::npos) << printed;
     EXPECT_NE(printed.find("trying: looking for something to do"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("goals: tutorial 0, buy land 0, upgrade 0, collect 0, serve 0, pick up 0, ride 0\n"),
+              std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;
     EXPECT_LT(world.GetClock().GameTime(), 200.0) << "stopped at the stuck limit, not the time limit";
 }
