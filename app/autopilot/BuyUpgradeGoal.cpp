@@ -65,12 +65,13 @@ bool TapButton(World& world, Hands& hands, const Button& button)
 
 } // namespace
 
-bool BuyUpgradeGoal::WorthBuying(const Sight& sight, int price)
+bool BuyUpgradeGoal::WorthBuying(const Sight& sight, int price, int level)
 {
     if (price > sight.coins)
         return false;
     const std::optional<int> land = CheapestSpotPrice(sight.world);
-    return !land || sight.coins - price >= *land || price * 2 <= *land;
+    // The first level of each upgrade pays back soonest: it may take up to half of the land's price.
+    return !land || sight.coins - price >= *land || price * 3 <= *land || (level <= 1 && price * 2 <= *land);
 }
 
 tg::UpgradePanelManager* BuyUpgradeGoal::PanelOf(const Sight& sight, const tg::UpgradeZone& zone)
@@ -91,7 +92,7 @@ tg::UpgradeItemUI* BuyUpgradeGoal::Wanted(const Sight& sight, const tg::UpgradeP
         if (std::find(skipped.begin(), skipped.end(), row) != skipped.end())
             continue;
         const std::optional<int> price = row ? PriceOf(*row) : std::nullopt;
-        if (!price || !WorthBuying(sight, *price))
+        if (!price || !WorthBuying(sight, *price, LevelOf(*row)))
             continue;
         if (cheapest == nullptr || *price < best)
         {

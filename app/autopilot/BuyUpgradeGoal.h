@@ -33,12 +33,12 @@ public:
     static constexpr double kTapSeconds = 0.3;  ///< Between two taps: the panel redraws in 0.1 s.
     static constexpr double kOpenSeconds = 3.0; ///< In the zone this long with no panel: failed.
     static constexpr int kTapsPerRow = 3;       ///< Taps on a row that sell nothing before it is left.
-    static constexpr double kFruitlessRestSeconds =
-        30.0; ///< A zone whose visit sold nothing rests this long.
+    /// A zone whose visit sold nothing rests this long.
+    static constexpr double kFruitlessRestSeconds = 30.0;
 
-    /// An upgrade at `price` is worth buying with `coins` when it leaves the next piece of land
-    /// affordable, or costs at most half of it.
-    static bool WorthBuying(const Sight& sight, int price);
+    /// An upgrade at `price`, now at `level`, is worth buying when it leaves the cheapest land on sale
+    /// affordable, costs at most a third of it, or is the upgrade's first level and costs at most half.
+    static bool WorthBuying(const Sight& sight, int price, int level);
     /// The panel a zone opens.
     static tg::UpgradePanelManager* PanelOf(const Sight& sight, const tg::UpgradeZone& zone);
 

@@ -8,6 +8,7 @@
 #include "game/upgrades/UpgradeItemUI.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "game/upgrades/UpgradePanelManager.h"
+#include "game/wood/LinkedUpgradeZone.h"
 #include "game/wood/MountainUpgradeGroundButton.h"
 #include "game/world/BaseMapBlock.h"
 #include "platform/core/Scene.h"
@@ -59,6 +60,15 @@ std::map<tg::Upgradable, int> Tally::UpgradeLevels(World& world)
     return levels;
 }
 
+int Tally::LinkedZoneLevels(World& world)
+{
+    // A zone at its maximum hides itself: the hidden ones count too.
+    int levels = 0;
+    for (const tg::LinkedUpgradeZone* zone : world.FindObjectsOfType<tg::LinkedUpgradeZone>(true))
+        levels += zone->GetLevelOfUpgrade();
+    return levels;
+}
+
 int Tally::UnlockedBlocks(World& world)
 {
     int unlocked = 0;
@@ -90,6 +100,7 @@ void Tally::StartLevel(const Sight& sight)
         manager->GetGameObject().GetScene() != nullptr ? manager->GetGameObject().GetScene()->Name() : "";
     level.startedAt = sight.time;
     m_Upgrades = UpgradeLevels(sight.world);
+    m_ZoneLevels = LinkedZoneLevels(sight.world);
     m_Blocks = UnlockedBlocks(sight.world);
     m_Tutorial = TutorialStep();
     m_LastProgress = sight.time;
@@ -144,6 +155,12 @@ void Tally::Observe(const Sight& sight)
             moved = true;
         }
     m_Upgrades = std::move(upgrades);
+    if (const int zoneLevels = LinkedZoneLevels(sight.world); zoneLevels != m_ZoneLevels)
+    {
+        level.upgrades += std::max(0, zoneLevels - m_ZoneLevels);
+        moved = true;
+        m_ZoneLevels = zoneLevels;
+    }
     if (const int blocks = UnlockedBlocks(sight.world); blocks != m_Blocks)
     {
         level.blocks += std::max(0, blocks - m_Blocks);

@@ -59,6 +59,7 @@ private:
     void StartLevel(const Sight& sight);
     static std::map<tg::Upgradable, int> UpgradeLevels(World& world);
     static int UnlockedBlocks(World& world);
+    static int LinkedZoneLevels(World& world);
     static int TutorialStep();
 
     std::vector<LevelRecord> m_Levels;
@@ -67,6 +68,7 @@ private:
     int m_Coins = 0;
     int m_Carried = 0;
     std::map<tg::Upgradable, int> m_Upgrades;
+    int m_ZoneLevels = 0;
     int m_Blocks = 0;
     int m_Tutorial = 0;
     int m_Served = 0;
