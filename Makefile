@@ -14,8 +14,12 @@ build: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# The autopilot plays the first level from a fresh save in a scratch data folder and prints the
+# table; non-zero when it gets stuck. RUN_SECONDS is the game time it plays.
+RUN_SECONDS ?= 600
 run: build
-	build/release/bin/timberloop run $(ARGS)
+	@rm -rf build/run-data && mkdir -p build/run-data
+	build/release/bin/timberloop run --autopilot --seconds $(RUN_SECONDS) --data-dir build/run-data $(ARGS)
 
 # The game in a window (F1: the overlay); ARGS="Level2" opens another scene.
 play: build

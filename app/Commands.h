@@ -35,6 +35,9 @@ struct RunOptions
     double seriesEvery = 60.0;         ///< Game seconds between rows of the series.
     /// `--set KEY=VALUE`: designer values changed for this run.
     std::vector<std::string> overrides;
+    bool autopilot = false; ///< The autopilot plays (until `seconds`, `levels` or `untilLevel`).
+    int levels = 0;         ///< With the autopilot: stop after this many completed levels; 0: no limit.
+    int untilLevel = 0;     ///< With the autopilot: stop once the level counter reaches this; 0: no limit.
 };
 
 struct PlayOptions

@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/PlayOverlay.h"
+#include "app/autopilot/Autopilot.h"
 #include "engine/viewer/GameWindow.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/World.h"
@@ -37,12 +38,6 @@ int FindScene(const World& world, const std::string& scene)
 
 int PlayCommand(const PlayOptions& options)
 {
-    if (options.autopilot)
-    {
-        std::fprintf(stderr,
-                     "timberloop play --autopilot: the autopilot is not available yet in this build\n");
-        return 2;
-    }
     if (options.frames < 0)
     {
         std::fprintf(stderr, "timberloop play: --frames must be 0 or more\n");
@@ -78,6 +73,9 @@ int PlayCommand(const PlayOptions& options)
         return 1;
     }
     InstallPlayOverlay(*window, world);
+    std::optional<autopilot::Autopilot> pilot;
+    if (options.autopilot)
+        pilot.emplace(world, options.common.seed);
 
     // A screenshot is of a reproducible frame: fixed steps, whatever the machine's speed.
     const int frames = options.frames > 0 ? options.frames : (screenshot ? kDefaultScreenshotFrames : 0);
@@ -92,7 +90,11 @@ int PlayCommand(const PlayOptions& options)
         const float real = static_cast<float>(static_cast<double>(now - last) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
         last = now;
+        if (pilot)
+            pilot->BeforeFrame();
         world.Tick(screenshot ? kFixedDt : std::clamp(real, 0.0f, kLongestFrame));
+        if (pilot)
+            pilot->AfterFrame();
     }
     if (screenshot)
     {

@@ -3,6 +3,7 @@
 #include "app/DescribeWallet.h"
 #include "app/balance/DesignerOverrides.h"
 #include "app/balance/SeriesSampler.h"
+#include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/Log.h"
@@ -15,12 +16,18 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace tl::app
 {
 
 int RunCommand(const RunOptions& options)
 {
+    if (options.autopilot && !options.inputTrack.empty())
+    {
+        std::fprintf(stderr, "timberloop run: --autopilot and --input both play: choose one\n");
+        return 1;
+    }
     const OverrideList overrides = ParseOverrides(options.overrides);
     std::string overridesError = overrides.error;
     if (overridesError.empty())
@@ -66,7 +73,21 @@ int RunCommand(const RunOptions& options)
                            : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
     // The wallet as the level first had it: what the run earned is counted from there.
     std::optional<int> startCoins;
-    for (int i = 0; i < frames && !world.QuitRequested(); ++i)
+    int code = 0;
+    if (options.autopilot)
+    {
+        autopilot::RunLimits limits;
+        limits.seed = options.common.seed;
+        limits.seconds = frames * static_cast<double>(options.frameDt);
+        limits.frameDt = options.frameDt;
+        limits.levels = options.levels;
+        limits.untilLevel = options.untilLevel;
+        limits.progressLine = ::isatty(::fileno(stdout)) != 0;
+        if (series)
+            limits.afterFrame = [&series, &world] { series->AfterFrame(world); };
+        code = autopilot::RunAutopilot(world, limits, stdout);
+    }
+    for (int i = 0; !options.autopilot && i < frames && !world.QuitRequested(); ++i)
     {
         world.Tick(options.frameDt);
         if (series)
@@ -97,7 +118,9 @@ int RunCommand(const RunOptions& options)
     std::printf("timberloop run: %s\n", DescribePlayer().c_str());
     if (const std::optional<int> coins = WalletCoins(); coins && startCoins)
         std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
-    return 0;
+    else if (coins && options.autopilot)
+        std::printf("timberloop run: %d in the wallet\n", *coins);
+    return code;
 }
 
 } // namespace tl::app

@@ -32,6 +32,10 @@ int main(int argc, char** argv)
         ->check(CLI::PositiveNumber);
     runCommand->add_option("--set", run.overrides,
                            "Change a designer value for this run: upgrades.UPGRADABLE.Field=VALUE");
+    runCommand->add_flag("--autopilot", run.autopilot, "The autopilot plays from the start-up scene");
+    runCommand->add_option("--levels", run.levels, "With --autopilot: stop after this many completed levels");
+    runCommand->add_option("--until-level", run.untilLevel,
+                           "With --autopilot: stop once the level counter reaches this level");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");

@@ -29,6 +29,7 @@ constexpr float kDestinationHalfExtents[3] = {20.0f, 20.0f, 20.0f};
 constexpr int kQueryNodes = 2048;
 constexpr int kFirstCrowdCapacity = 64;
 constexpr int kMaxStraightPath = 32;
+constexpr int kMaxPathPolys = 256;
 /// Below this speed an agent keeps its facing: a standing agent must not spin on numerical noise.
 constexpr float kTurnSpeed = 0.1f;
 /// Positions closer than this are the same: a larger difference means the game moved the object.
@@ -89,6 +90,8 @@ public:
     }
     int PolygonCount(const NavMeshSurface& owner) const override;
     bool SamplePosition(const Vector3& point, float maxDistance, Vector3& hit) const override;
+    bool CalculatePath(const Vector3& from, const Vector3& to, float maxDistance,
+                       std::vector<Vector3>& corners) const override;
 
     int AddAgent(NavMeshAgent& agent) override;
     void RemoveAgent(int handle) override;
@@ -266,6 +269,44 @@ bool DetourNavigation::SamplePosition(const Vector3& point, float maxDistance, V
         return false;
     hit = found.point;
     return true;
+}
+
+bool DetourNavigation::CalculatePath(const Vector3& from, const Vector3& to, float maxDistance,
+                                     std::vector<Vector3>& corners) const
+{
+    corners.clear();
+    if (!(maxDistance >= 0.0f))
+        return false;
+    const float halfExtents[3] = {maxDistance, maxDistance, maxDistance};
+    const Hit start = Nearest(from, halfExtents);
+    if (start.surface == nullptr)
+        return false;
+    const Hit end = Nearest(to, halfExtents, start.surface);
+    if (end.surface == nullptr)
+        return false;
+    const dtNavMeshQuery& query = *start.surface->query;
+    const dtQueryFilter* filter = start.surface->crowd->getFilter(0);
+    const float startPoint[3] = {start.point.x, start.point.y, start.point.z};
+    float endPoint[3] = {end.point.x, end.point.y, end.point.z};
+    dtPolyRef polys[kMaxPathPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(query.findPath(start.ref, end.ref, startPoint, endPoint, filter, polys, &polyCount,
+                                      kMaxPathPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends on its last polygon, at the point of it nearest the target.
+    if (polys[polyCount - 1] != end.ref)
+        query.closestPointOnPoly(polys[polyCount - 1], endPoint, endPoint, nullptr);
+    float points[kMaxStraightPath * 3];
+    unsigned char flags[kMaxStraightPath];
+    dtPolyRef refs[kMaxStraightPath];
+    int count = 0;
+    if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys, polyCount, points, flags, refs, &count,
+                                              kMaxStraightPath, 0)))
+        return false;
+    for (int i = 0; i < count; ++i)
+        corners.push_back(ToVector(points + i * 3));
+    return !corners.empty();
 }
 
 void DetourNavigation::MakeCrowd(Surface& surface, int capacity, float radius)

@@ -4,6 +4,7 @@
 #include "platform/nav/NavTypes.h"
 
 #include <span>
+#include <vector>
 
 namespace tl
 {
@@ -34,6 +35,12 @@ public:
     /// The point of any built surface nearest to `point`, no farther than `maxDistance` on each axis;
     /// false (and `hit` unchanged) when there is none.
     virtual bool SamplePosition(const Vector3& point, float maxDistance, Vector3& hit) const = 0;
+    /// The corners of the shortest walk on one surface from the surface point nearest `from` to the one
+    /// nearest `to` (each within `maxDistance` on each axis): the start first, the end last. A `to`
+    /// cut off from the start gives the walk to the reachable point nearest it. False (and `corners`
+    /// empty) when either end has no surface point near it.
+    virtual bool CalculatePath(const Vector3& from, const Vector3& to, float maxDistance,
+                               std::vector<Vector3>& corners) const = 0;
 
     // Agents, by the handle AddAgent returns.
 

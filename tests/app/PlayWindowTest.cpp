@@ -2,9 +2,11 @@
 // the rendered frame, and a drag on the window steering the player.
 
 #include "app/Commands.h"
+#include "app/autopilot/Autopilot.h"
 #include "engine/world/GameWorld.h"
 #include "engine/viewer/GameWindow.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerStackManager.h"
 #include "platform/core/World.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaSystem.h"
@@ -190,6 +192,25 @@ TEST_F(PlayWindowTest, ADragToTheRightMovesThePlayerRightOnTheGround)
     // The picture follows: the player is drawn where it went, and ground shows where it stood.
     EXPECT_TRUE(Shows(frame, camera->WorldToScreenPoint(after), kPlayer, true));
     EXPECT_TRUE(Shows(frame, camera->WorldToScreenPoint(before - Vector3(0.0f, 1.0f, 0.0f)), kGround, true));
+}
+
+// The window's screen is smaller than the headless one: the autopilot's thumb and taps fit it, and it
+// walks the tutorial's first log up as it does headless.
+TEST_F(PlayWindowTest, TheAutopilotPlaysInTheWindow)
+{
+    autopilot::Autopilot pilot(world, 1);
+    for (int i = 0; i < 90; ++i)
+    {
+        ASSERT_TRUE(window->PumpEvents());
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    const tg::PlayerController* player = tg::PlayerController::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->PlayerStackManager(), nullptr);
+    EXPECT_GE(player->PlayerStackManager()->CurrentStackCounter(), 1);
+    EXPECT_GT(player->GetTransform().GetPosition().z, 2.0f) << "walked to the first log, ahead";
 }
 
 } // namespace

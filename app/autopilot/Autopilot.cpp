@@ -1,0 +1,51 @@
+#include "app/autopilot/Autopilot.h"
+
+#include "app/autopilot/BuyUpgradeGoal.h"
+#include "app/autopilot/CollectCoinsGoal.h"
+#include "app/autopilot/FollowTutorialGoal.h"
+#include "app/autopilot/PickUpLogsGoal.h"
+#include "app/autopilot/RideMachineGoal.h"
+#include "app/autopilot/ServeStallGoal.h"
+#include "app/autopilot/StandToBuyGoal.h"
+#include "platform/core/World.h"
+#include "platform/media/MediaSystem.h"
+
+namespace tl::autopilot
+{
+
+Autopilot::Autopilot(World& world, uint64_t seed) : m_World(world), m_Random(seed), m_Hands(world.GetInput())
+{
+    AddStandardGoals(*this);
+}
+
+void Autopilot::Add(std::unique_ptr<Goal> goal)
+{
+    goal->SetTally(m_Tally);
+    m_Planner.Add(std::move(goal));
+}
+
+void Autopilot::BeforeFrame()
+{
+    const MediaSystem& media = MediaSystem::Of(m_World);
+    m_Hands.FitThumbTo({static_cast<float>(media.ScreenWidth()), static_cast<float>(media.ScreenHeight())});
+    m_Planner.Step(Sight::Look(m_World), m_Hands);
+}
+
+void Autopilot::AfterFrame()
+{
+    m_Tally.Observe(Sight::Look(m_World));
+}
+
+void AddStandardGoals(Autopilot& autopilot)
+{
+    RandomSource& random = autopilot.Random();
+    autopilot.Add(std::make_unique<FollowTutorialGoal>(random));
+    autopilot.Add(std::make_unique<StandToBuyGoal>(random));
+    autopilot.Add(std::make_unique<BuyUpgradeGoal>(random));
+    autopilot.Add(std::make_unique<CollectCoinsGoal>(random));
+    autopilot.Add(std::make_unique<ServeStallGoal>(random));
+    autopilot.Add(std::make_unique<PickUpLogsGoal>(random));
+    autopilot.Add(std::make_unique<RideMachineGoal>(random));
+}
+
+} // namespace tl::autopilot

@@ -1,0 +1,144 @@
+#include "app/autopilot/RideMachineGoal.h"
+
+#include "app/autopilot/Hands.h"
+#include "app/autopilot/PickUpLogsGoal.h"
+#include "game/wood/ChopMachineController.h"
+#include "game/wood/ChopMachineZone.h"
+#include "game/wood/MachineType.h"
+#include "platform/core/World.h"
+
+#include <fmt/format.h>
+
+namespace tl::autopilot
+{
+
+tg::ChopMachineZone* RideMachineGoal::Boardable(const Sight& sight)
+{
+    tg::ChopMachineZone* nearest = nullptr;
+    float best = 0.0f;
+    for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>())
+    {
+        const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
+        if (machine == nullptr || !CanRide(*machine) || zone->m_IsChopping || zone->m_CameOffMachine)
+            continue;
+        const float distance = sight.DistanceTo(ZoneSpot(*zone));
+        if (nearest == nullptr || distance < best)
+        {
+            nearest = zone;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+tg::ChopMachineZone* RideMachineGoal::Ridden(const Sight& sight)
+{
+    // The boarding zone hides while its machine is ridden.
+    for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>(true))
+        if (zone->m_IsChopping && zone->m_ChopMachineController && CanRide(*zone->m_ChopMachineController))
+            return zone;
+    return nullptr;
+}
+
+float RideMachineGoal::Worth(const Sight& sight)
+{
+    // Boarded on the way somewhere else: nothing but the ride can go on, so ride it out.
+    if (sight.riding)
+        return Ridden(sight) != nullptr ? kWorthRiding : 0.0f;
+    if (sight.player == nullptr || sight.Full() || Boardable(sight) == nullptr)
+        return 0.0f;
+    // Loose wood that would fill the stack is picked up first.
+    const int room = sight.capacity - sight.carried;
+    return static_cast<int>(PickUpLogsGoal::Loose(sight.world).size()) < room ? kWorth : 0.0f;
+}
+
+void RideMachineGoal::Begin(const Sight& sight)
+{
+    m_Zone = sight.riding ? Ridden(sight) : Boardable(sight);
+    m_Phase = sight.riding ? Phase::Boarding : Phase::Walking;
+    m_PhaseSince = sight.time;
+    if (m_Zone)
+        m_Walker.Restart(ZoneSpot(*m_Zone), 0.4f);
+}
+
+Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
+{
+    tg::ChopMachineController* machine = m_Zone ? m_Zone->m_ChopMachineController.Get() : nullptr;
+    if (machine == nullptr)
+        return Progress::Failed;
+    switch (m_Phase)
+    {
+    case Phase::Walking:
+        if (sight.riding || m_Zone->m_IsChopping)
+            break;
+        switch (m_Walker.Step(sight, hands))
+        {
+        case Walker::Status::Walking:
+            return Progress::Running;
+        case Walker::Status::Blocked:
+            return Progress::Failed;
+        case Walker::Status::Arrived:
+            break;
+        }
+        break;
+    case Phase::Boarding:
+        hands.Release();
+        if (machine->m_IsMachineActive)
+        {
+            m_Phase = Phase::Riding;
+            m_Legs = PlanRide(*machine);
+            m_Leg = 0;
+            m_LegActed = 0;
+            m_LegSince = sight.time;
+            return Progress::Running;
+        }
+        return sight.time - m_PhaseSince > kBoardingSeconds ? Progress::Failed : Progress::Running;
+    case Phase::Riding:
+        return Ride(sight, hands);
+    }
+    m_Phase = Phase::Boarding;
+    m_PhaseSince = sight.time;
+    hands.Release();
+    return Progress::Running;
+}
+
+Progress RideMachineGoal::Ride(const Sight& sight, Hands& hands)
+{
+    while (m_Leg < m_Legs.size())
+    {
+        // Every leg holds its stick for one frame at least before it is asked whether it is done.
+        const RideLeg& leg = m_Legs[m_Leg];
+        if (m_LegActed == 0 || (!leg.done(sight) && sight.time - m_LegSince <= leg.seconds))
+            break;
+        m_LegActed = 0;
+        ++m_Leg;
+        m_LegSince = sight.time;
+    }
+    if (m_Leg >= m_Legs.size() || !sight.riding)
+    {
+        hands.Release();
+        // A ride the legs did not end (a stopper out of reach) has failed; its patience ends it.
+        return sight.riding ? Progress::Running : Progress::Done;
+    }
+    const RideLeg& leg = m_Legs[m_Leg];
+    ++m_LegActed;
+    const Vector2 stick = leg.steer ? leg.steer() : leg.stick;
+    if (leg.touch)
+        hands.Hold(stick);
+    else
+        hands.Steer(stick);
+    return Progress::Running;
+}
+
+std::string RideMachineGoal::Doing() const
+{
+    if (!m_Zone)
+        return "ride";
+    const char* what = m_Phase == Phase::Walking    ? "walk to"
+                       : m_Phase == Phase::Boarding ? "board"
+                       : m_Leg < m_Legs.size()      ? m_Legs[m_Leg].what.c_str()
+                                                    : "get off";
+    return fmt::format("{} the machine at {}", what, Where(m_Zone->GetTransform().GetPosition()));
+}
+
+} // namespace tl::autopilot

@@ -1,0 +1,52 @@
+// The autopilot playing the shipped first level from a fresh start, as `timberloop run --autopilot`
+// plays it, on in-memory stores: how many times faster than real time one core plays the game.
+
+#include "app/autopilot/Autopilot.h"
+#include "engine/world/GameWorld.h"
+#include "platform/core/World.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+
+namespace tl::bench
+{
+namespace
+{
+
+void BM_AutopilotFirstLevel(benchmark::State& state)
+{
+    const double gameSeconds = static_cast<double>(state.range(0));
+    constexpr float kDt = 1.0f / 60.0f;
+    double played = 0.0;
+    double spent = 0.0;
+    for (auto _ : state)
+    {
+        World world;
+        GameWorldOptions setup;
+        setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
+        if (const std::string why = InstallGameWorld(world, setup); !why.empty())
+        {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        autopilot::Autopilot pilot(world, 1);
+        const auto start = std::chrono::steady_clock::now();
+        const int frames = static_cast<int>(gameSeconds / kDt);
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            pilot.BeforeFrame();
+            world.Tick(kDt);
+            pilot.AfterFrame();
+        }
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        played += world.GetClock().GameTime();
+        benchmark::DoNotOptimize(pilot.GetTally().Current().coinsEarned);
+    }
+    state.counters["x_real_time"] = spent > 0.0 ? played / spent : 0.0;
+    state.counters["game_s"] = gameSeconds;
+}
+BENCHMARK(BM_AutopilotFirstLevel)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace tl::bench
