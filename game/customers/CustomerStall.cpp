@@ -20,6 +20,12 @@ namespace
 {
 // Frame times are float sums: three frames of 1/60 s may fall a hair short of 0.05 s.
 constexpr float kHandOverTolerance = 1e-6f;
+
+// An inactive customer is back in its pool, or taken away by the game.
+bool QueuedCustomerGone(const tl::Ref<IACustomer>& queued)
+{
+    return !queued || !queued->GetGameObject().ActiveSelf();
+}
 } // namespace
 
 WoodFinder* CustomerStall::GetWoodFinder() const
@@ -30,7 +36,7 @@ WoodFinder* CustomerStall::GetWoodFinder() const
 IACustomer* CustomerStall::GetFirstCustomer() const
 {
     for (const tl::Ref<IACustomer>& customer : m_CustomersInQueue)
-        if (customer)
+        if (!QueuedCustomerGone(customer))
             return customer.Get();
     return nullptr;
 }
@@ -151,8 +157,9 @@ void CustomerStall::SpawnCustomer()
         return;
     }
     const tl::Ref<tl::Transform>& point = m_QueueArrangements[static_cast<size_t>(m_QueueArrangementCounter)];
-    const tl::Ref<IACustomer>& chosen = m_CustomerTemplates[static_cast<size_t>(
-        tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())))];
+    const size_t chosenIndex =
+        static_cast<size_t>(tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())));
+    const tl::Ref<IACustomer>& chosen = m_CustomerTemplates[chosenIndex];
     if (!chosen || !point || m_CustomerRequestHandler->FindConfig(m_RequestType) == nullptr)
     {
         tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ",
@@ -163,7 +170,13 @@ void CustomerStall::SpawnCustomer()
         return;
     }
 
-    IACustomer& customer = tl::Instantiate(*chosen, m_EntryPoint->GetPosition(), tl::Quaternion::Identity());
+    IACustomer* pooled = TakeFromPool(chosenIndex);
+    if (pooled == nullptr)
+        return;
+    IACustomer& customer = *pooled;
+    customer.GetTransform().SetPositionAndRotation(m_EntryPoint->GetPosition(), tl::Quaternion::Identity());
+    customer.SetReturnsToPool(true);
+    customer.GetGameObject().SetActive(true);
     m_CustomersInQueue.emplace_back(&customer);
     ++m_QueueArrangementCounter;
 
@@ -177,6 +190,30 @@ void CustomerStall::SpawnCustomer()
     customer.m_ExitPoint = m_ExitPoint;
     customer.m_CashCounter = m_CashCounter;
     customer.AssignWaitingPoint(*point);
+}
+
+IACustomer* CustomerStall::TakeFromPool(size_t index)
+{
+    if (m_CustomerPools.size() < m_CustomerTemplates.size())
+        m_CustomerPools.resize(m_CustomerTemplates.size());
+    tl::ObjectPool<IACustomer>& pool = m_CustomerPools[index];
+    if (pool.Count() == 0)
+        pool.Create(*m_CustomerTemplates[index], 0, 1, nullptr, m_EntryPoint->GetPosition());
+    return pool.Get();
+}
+
+void CustomerStall::OnDestroy()
+{
+    for (const tl::ObjectPool<IACustomer>& pool : m_CustomerPools)
+        for (const tl::Ref<IACustomer>& customer : pool.Items())
+        {
+            if (!customer)
+                continue;
+            if (customer->GetGameObject().ActiveSelf())
+                customer->SetReturnsToPool(false);
+            else
+                tl::Destroy(customer->GetGameObject());
+        }
 }
 
 void CustomerStall::Customer_OnServed(IACustomer& customer)
@@ -193,8 +230,7 @@ void CustomerStall::Customer_OnServed(IACustomer& customer)
 
 bool CustomerStall::ForgetGoneCustomers()
 {
-    const bool anyGone = std::any_of(m_CustomersInQueue.begin(), m_CustomersInQueue.end(),
-                                     [](const tl::Ref<IACustomer>& queued) { return !queued; });
+    const bool anyGone = std::any_of(m_CustomersInQueue.begin(), m_CustomersInQueue.end(), QueuedCustomerGone);
     if (anyGone)
         Rearrange();
     return anyGone;
@@ -202,7 +238,7 @@ bool CustomerStall::ForgetGoneCustomers()
 
 void CustomerStall::Rearrange()
 {
-    std::erase_if(m_CustomersInQueue, [](const tl::Ref<IACustomer>& queued) { return !queued; });
+    std::erase_if(m_CustomersInQueue, QueuedCustomerGone);
     m_QueueArrangementCounter = 0;
     for (const tl::Ref<IACustomer>& customer : m_CustomersInQueue)
     {

@@ -6,6 +6,7 @@
 #include "game/player/StandTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector2.h"
 
@@ -24,8 +25,11 @@ class PlayerStackManager;
 /// stall's cash counter and the customers behind it move up.
 ///
 /// The queue never holds more customers than the stall has queue points, whatever
-/// m_MaxAllowedInQueue says. Customers remove themselves: the queue holds them by Ref and forgets
-/// one that is gone.
+/// m_MaxAllowedInQueue says. Customers leave by themselves: the queue holds them by Ref and forgets
+/// one that is gone or inactive.
+///
+/// Customers come from a pool per template: one that reaches the exit is deactivated and sent again
+/// later, so a busy stall makes no new objects once it has made as many as are about at once.
 class CustomerStall : public ICustomerStall
 {
 public:
@@ -66,6 +70,8 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    /// Removes the customers waiting in the pools; those about remove themselves at the exit.
+    void OnDestroy() override;
 
     std::vector<tl::Ref<tl::Transform>> m_QueueArrangements;
     std::vector<tl::Ref<IACustomer>> m_CustomerTemplates;
@@ -105,7 +111,11 @@ private:
     bool ForgetGoneCustomers();
     void Rearrange();
 
+    /// A customer of template `index` from its pool, inactive, or null.
+    IACustomer* TakeFromPool(size_t index);
+
     StandTimer m_HandOverTimer;
+    std::vector<tl::ObjectPool<IACustomer>> m_CustomerPools; ///< One per template, filled as needed.
 };
 
 } // namespace tg

@@ -65,6 +65,10 @@ public:
 
     /// Walking: the path is pending, or the agent has not arrived at its destination.
     bool IsAgentMoving() const;
+    /// Made by a stall's pool: at the exit the customer is deactivated, ready for its next visit,
+    /// instead of removed.
+    void SetReturnsToPool(bool returns) { m_ReturnsToPool = returns; }
+    bool ReturnsToPool() const { return m_ReturnsToPool; }
 
     void OnUpdate() override;
     void OnLateUpdate() override;
@@ -110,6 +114,10 @@ private:
     tl::Vector3 PilePoint() const;
     void DropMoney();
     void LeaveWorld();
+    /// Idle, empty-handed, its bubble shown and without a request or points: as a new copy comes.
+    void ResetForNextVisit();
+
+    bool m_ReturnsToPool = false;
     /// Where arriving leads from the current state; the current state when it leads nowhere.
     CustomerStates ArrivalTarget() const;
 };
