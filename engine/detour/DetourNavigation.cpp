@@ -551,6 +551,12 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
 {
     const Surface& surface = *slot.surface;
     const dtCrowdAgent* agent = surface.crowd->getAgent(slot.crowdIndex);
+    // The crowd found this step that the end is in straight sight: the path is the line to it.
+    if (agent->ncorners == 1 && (agent->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0)
+    {
+        *pointCount = 2;
+        return dtVdist(agent->corridor.getPos(), agent->corridor.getTarget());
+    }
     float points[kMaxStraightPath * 3];
     unsigned char flags[kMaxStraightPath];
     dtPolyRef refs[kMaxStraightPath];
