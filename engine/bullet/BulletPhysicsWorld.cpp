@@ -196,7 +196,9 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     for (ColliderEntry* member : members)
     {
         member->shape.reset();
-        Attach(*member);
+        // Colliders of an object being deactivated are removed next: no object of their own meanwhile.
+        if (member->gameObject->ActiveInHierarchy())
+            Attach(*member);
     }
 }
 

@@ -34,6 +34,10 @@ constexpr int kMaxPathPolys = 256;
 constexpr float kTurnSpeed = 0.1f;
 /// Positions closer than this are the same: a larger difference means the game moved the object.
 constexpr float kSamePlaceSqr = 1e-8f;
+/// An avoiding agent looks for neighbours this many of its radii away.
+constexpr float kAvoidanceRange = 8.0f;
+/// Two agents passing closer than this many times their touching distance avoid each other.
+constexpr float kAvoidanceMargin = 1.5f;
 
 struct QueryDeleter
 {
@@ -122,6 +126,7 @@ private:
     bool RequestPath(AgentSlot& slot);
     dtCrowdAgentParams ParamsOf(const AgentSlot& slot) const;
     float MaxSpeedOf(const AgentSlot& slot, float dt) const;
+    bool MayAvoid(const AgentSlot& slot) const;
     bool WantsAvoidance(const AgentSlot& slot) const;
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
@@ -545,7 +550,7 @@ dtCrowdAgentParams DetourNavigation::ParamsOf(const AgentSlot& slot) const
     params.height = agent.GetHeight();
     params.maxAcceleration = agent.GetAcceleration();
     params.maxSpeed = agent.GetSpeed();
-    params.collisionQueryRange = params.radius * 12.0f;
+    params.collisionQueryRange = params.radius * kAvoidanceRange;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 0.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -587,6 +592,12 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
 {
     const Surface& surface = *slot.surface;
     const dtCrowdAgent* agent = surface.crowd->getAgent(slot.crowdIndex);
+    // The crowd found this step that the end is in straight sight: the path is the line to it.
+    if (agent->ncorners == 1 && (agent->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0)
+    {
+        *pointCount = 2;
+        return dtVdist(agent->corridor.getPos(), agent->corridor.getTarget());
+    }
     float points[kMaxStraightPath * 3];
     unsigned char flags[kMaxStraightPath];
     dtPolyRef refs[kMaxStraightPath];
@@ -608,18 +619,69 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
 
 // Avoidance is for other agents: the path already keeps clear of walls. DetourCrowd's avoidance also
 // brakes for the surface's edge ahead, and an agent heading for a destination on that edge would
-// crawl towards it for ever; so it runs only while another agent is near, and not on the last
-// stretch to the destination. A standing agent holds its place; it is only pushed when touched.
-bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
+// crawl towards it for ever; so it runs only while walking, and not on the last stretch to the
+// destination. A standing agent holds its place; it is only pushed when touched.
+bool DetourNavigation::MayAvoid(const AgentSlot& slot) const
 {
-    if (!slot.walking || slot.pending)
+    if (!slot.walking)
         return false;
+    if (slot.pending)
+        return true;
     const dtCrowdAgent* agent = slot.surface->crowd->getAgent(slot.crowdIndex);
-    if (agent->nneis == 0)
-        return false;
     const bool endInSight =
         agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
     return !endInSight || slot.remaining > slot.owner->GetStoppingDistance() + 2.0f * agent->params.radius;
+}
+
+// Sampling candidate velocities is most of the crowd's cost and only matters when a neighbour is in
+// the way: walking as wanted (last step's desired velocity against the neighbour's velocity), the two
+// would come within a margin of touching before the avoidance's horizon. Agents walking along
+// together, or past each other at a distance, keep their desired velocity exactly.
+bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
+{
+    if (slot.pending || !MayAvoid(slot))
+        return false;
+    dtCrowd& crowd = *slot.surface->crowd;
+    const dtCrowdAgent& agent = *crowd.getAgent(slot.crowdIndex);
+    float horizon = crowd.getObstacleAvoidanceParams(0)->horizTime;
+    // Just set off, the agent has no desired velocity yet: towards its first corner at full speed.
+    float vx = agent.dvel[0];
+    float vz = agent.dvel[2];
+    if (vx * vx + vz * vz < kTurnSpeed * kTurnSpeed && agent.ncorners > 0)
+    {
+        const float cx = agent.cornerVerts[0] - agent.npos[0];
+        const float cz = agent.cornerVerts[2] - agent.npos[2];
+        const float length = std::sqrt(cx * cx + cz * cz);
+        if (length > 1e-4f)
+        {
+            vx = cx / length * slot.owner->GetSpeed();
+            vz = cz / length * slot.owner->GetSpeed();
+        }
+    }
+    // Nothing is in the way beyond the destination.
+    const bool endInSight =
+        agent.ncorners > 0 && (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    const float speed = std::sqrt(vx * vx + vz * vz);
+    if (endInSight && speed > 0.0f)
+        horizon = std::min(horizon, slot.remaining / speed);
+    for (int i = 0; i < agent.nneis; ++i)
+    {
+        const dtCrowdAgent& other = *crowd.getAgent(agent.neis[i].idx);
+        const float reach = kAvoidanceMargin * (agent.params.radius + other.params.radius);
+        const float dx = other.npos[0] - agent.npos[0];
+        const float dz = other.npos[2] - agent.npos[2];
+        const float wx = vx - other.vel[0];
+        const float wz = vz - other.vel[2];
+        const float closing = dx * wx + dz * wz;
+        if (closing <= 0.0f)
+            continue; // not getting closer
+        const float t = std::min(closing / (wx * wx + wz * wz), horizon);
+        const float cx = dx - wx * t;
+        const float cz = dz - wz * t;
+        if (cx * cx + cz * cz < reach * reach)
+            return true;
+    }
+    return false;
 }
 
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
@@ -725,6 +787,10 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
             params.maxSpeed = MaxSpeedOf(slot, dt);
             if (!WantsAvoidance(slot))
                 params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            // An agent that will not avoid needs its neighbours only to be pushed apart from them:
+            // those it can touch within a step or so. The crowd's neighbour look-up costs by the area.
+            if (!MayAvoid(slot))
+                params.collisionQueryRange = 2.0f * params.radius + slot.surface->crowdRadius;
             slot.surface->crowd->updateAgentParameters(slot.crowdIndex, &params);
         }
     for (const auto& surface : m_Surfaces)

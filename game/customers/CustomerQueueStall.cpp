@@ -16,6 +16,15 @@
 namespace tg
 {
 
+namespace
+{
+// An inactive customer is back in its pool, or taken away by the game.
+bool QueuedCustomerGone(const tl::Ref<IACustomer>& queued)
+{
+    return !queued || !queued->GetGameObject().ActiveSelf();
+}
+} // namespace
+
 WoodFinder* CustomerQueueStall::GetWoodFinder() const
 {
     return m_AttachedWoodFinder.Get();
@@ -24,7 +33,7 @@ WoodFinder* CustomerQueueStall::GetWoodFinder() const
 IACustomer* CustomerQueueStall::GetFirstCustomer() const
 {
     for (const tl::Ref<IACustomer>& customer : m_CustomersInQueue)
-        if (customer)
+        if (!QueuedCustomerGone(customer))
             return customer.Get();
     return nullptr;
 }
@@ -76,8 +85,9 @@ void CustomerQueueStall::SpawnCustomer()
         return;
     }
     const tl::Ref<tl::Transform>& point = m_QueueArrangements[static_cast<size_t>(m_QueueArrangementCounter)];
-    const tl::Ref<IACustomer>& chosen = m_CustomerTemplates[static_cast<size_t>(
-        tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())))];
+    const size_t chosenIndex =
+        static_cast<size_t>(tl::Random::Range(0, static_cast<int>(m_CustomerTemplates.size())));
+    const tl::Ref<IACustomer>& chosen = m_CustomerTemplates[chosenIndex];
     if (!chosen || !point || m_CustomerRequestHandler->FindConfig(m_RequestType) == nullptr)
     {
         tl::Log::Error(Type().name, " on ", GetGameObject().GetName(), ": ",
@@ -88,7 +98,13 @@ void CustomerQueueStall::SpawnCustomer()
         return;
     }
 
-    IACustomer& customer = tl::Instantiate(*chosen, m_EntryPoint->GetPosition(), tl::Quaternion::Identity());
+    IACustomer* pooled = TakeFromPool(chosenIndex);
+    if (pooled == nullptr)
+        return;
+    IACustomer& customer = *pooled;
+    customer.GetTransform().SetPositionAndRotation(m_EntryPoint->GetPosition(), tl::Quaternion::Identity());
+    customer.SetReturnsToPool(true);
+    customer.GetGameObject().SetActive(true);
     m_CustomersInQueue.emplace_back(&customer);
     ++m_QueueArrangementCounter;
 
@@ -102,6 +118,30 @@ void CustomerQueueStall::SpawnCustomer()
     customer.m_ExitPoint = m_ExitPoint;
     customer.m_CashCounter = m_CashCounter;
     customer.AssignWaitingPoint(*point);
+}
+
+IACustomer* CustomerQueueStall::TakeFromPool(size_t index)
+{
+    if (m_CustomerPools.size() < m_CustomerTemplates.size())
+        m_CustomerPools.resize(m_CustomerTemplates.size());
+    tl::ObjectPool<IACustomer>& pool = m_CustomerPools[index];
+    if (pool.Count() == 0)
+        pool.Create(*m_CustomerTemplates[index], 0, 1, nullptr, m_EntryPoint->GetPosition());
+    return pool.Get();
+}
+
+void CustomerQueueStall::OnDestroy()
+{
+    for (const tl::ObjectPool<IACustomer>& pool : m_CustomerPools)
+        for (const tl::Ref<IACustomer>& customer : pool.Items())
+        {
+            if (!customer)
+                continue;
+            if (customer->GetGameObject().ActiveSelf())
+                customer->SetReturnsToPool(false);
+            else
+                tl::Destroy(customer->GetGameObject());
+        }
 }
 
 void CustomerQueueStall::Customer_OnServed(IACustomer& customer)
@@ -118,8 +158,7 @@ void CustomerQueueStall::Customer_OnServed(IACustomer& customer)
 
 bool CustomerQueueStall::ForgetGoneCustomers()
 {
-    const bool anyGone = std::any_of(m_CustomersInQueue.begin(), m_CustomersInQueue.end(),
-                                     [](const tl::Ref<IACustomer>& queued) { return !queued; });
+    const bool anyGone = std::any_of(m_CustomersInQueue.begin(), m_CustomersInQueue.end(), QueuedCustomerGone);
     if (anyGone)
         Rearrange();
     return anyGone;
@@ -127,7 +166,7 @@ bool CustomerQueueStall::ForgetGoneCustomers()
 
 void CustomerQueueStall::Rearrange()
 {
-    std::erase_if(m_CustomersInQueue, [](const tl::Ref<IACustomer>& queued) { return !queued; });
+    std::erase_if(m_CustomersInQueue, QueuedCustomerGone);
     m_QueueArrangementCounter = 0;
     for (const tl::Ref<IACustomer>& customer : m_CustomersInQueue)
     {

@@ -5,6 +5,7 @@
 #include "game/customers/ICustomerStall.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector2.h"
 
@@ -23,7 +24,9 @@ class PlayerStackManager;
 /// when the front one is served or gone, and the helper-facing queries. How items reach the front
 /// customer is each stall's own.
 ///
-/// Customers remove themselves: the queue holds them by Ref and forgets one that is gone.
+/// Customers leave by themselves: the queue holds them by Ref and forgets one that is gone or
+/// inactive. They come from a pool per template: one that reaches the exit is deactivated and sent
+/// again later, so a busy stall makes no new objects once it has made as many as are about at once.
 class CustomerQueueStall : public ICustomerStall
 {
 public:
@@ -44,6 +47,8 @@ public:
     int QueuedCustomers() const { return static_cast<int>(m_CustomersInQueue.size()); }
 
     void OnCreate() override;
+    /// Removes the customers waiting in the pools; those about remove themselves at the exit.
+    void OnDestroy() override;
 
     std::vector<tl::Ref<tl::Transform>> m_QueueArrangements;
     std::vector<tl::Ref<IACustomer>> m_CustomerTemplates;
@@ -81,6 +86,10 @@ protected:
 private:
     void SpawnCustomer();
     void Rearrange();
+    /// A customer of template `index` from its pool, inactive, or null.
+    IACustomer* TakeFromPool(size_t index);
+
+    std::vector<tl::ObjectPool<IACustomer>> m_CustomerPools; ///< One per template, filled as needed.
 };
 
 } // namespace tg

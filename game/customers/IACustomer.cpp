@@ -28,6 +28,7 @@ void IACustomer::InitialiseCustomer(RequestType requestType, const std::string& 
                                     int moneyValue, IStackableItemType itemType, bool paintCheckStatus,
                                     ICustomerStall& customerStall)
 {
+    ++m_Visit;
     m_AssginedCustomerStall = &customerStall;
     m_CustomerRequestType = requestType;
     if (m_BlobIconImage)
@@ -113,7 +114,35 @@ void IACustomer::LeaveWorld()
         item->GetTransform().SetParent(nullptr, true);
         item->GetGameObject().SetActive(false);
     }
-    tl::Destroy(GetGameObject());
+    if (!m_ReturnsToPool)
+    {
+        tl::Destroy(GetGameObject());
+        return;
+    }
+    ResetForNextVisit();
+    GetGameObject().SetActive(false);
+}
+
+void IACustomer::ResetForNextVisit()
+{
+    m_WoodStackList.clear();
+    m_WoodRequired = 0;
+    m_WoodTaken = 0;
+    m_CashToPay = 0;
+    m_ArrangementCounter = 0;
+    m_CurrentCustomerState = CustomerStates::IDLE;
+    m_WaitingPoint = nullptr;
+    m_AssginedCustomerStall = nullptr;
+    if (m_CashBlobHolder)
+        m_CashBlobHolder->SetActive(true);
+    if (m_Animator)
+    {
+        m_Animator->SetBool(kRun, false);
+        m_Animator->SetBool(kCarry, false);
+        m_Animator->SetLayerWeight(kArmsLayer, 0.0f);
+    }
+    if (m_AIAgent)
+        m_AIAgent->ResetPath();
 }
 
 void IACustomer::MoveToPoint(const tl::Transform* point)

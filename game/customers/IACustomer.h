@@ -65,6 +65,13 @@ public:
 
     /// Walking: the path is pending, or the agent has not arrived at its destination.
     bool IsAgentMoving() const;
+    /// Made by a stall's pool: at the exit the customer is deactivated, ready for its next visit,
+    /// instead of removed.
+    void SetReturnsToPool(bool returns) { m_ReturnsToPool = returns; }
+    bool ReturnsToPool() const { return m_ReturnsToPool; }
+    /// Counts the requests this customer has been given: a pooled customer comes back under the same
+    /// reference, so a visit is this object and this count.
+    uint32_t Visit() const { return m_Visit; }
 
     void OnUpdate() override;
     void OnLateUpdate() override;
@@ -110,6 +117,11 @@ private:
     tl::Vector3 PilePoint() const;
     void DropMoney();
     void LeaveWorld();
+    /// Idle, empty-handed, its bubble shown and without a request or points: as a new copy comes.
+    void ResetForNextVisit();
+
+    bool m_ReturnsToPool = false;
+    uint32_t m_Visit = 0;
     /// Where arriving leads from the current state; the current state when it leads nowhere.
     CustomerStates ArrivalTarget() const;
 };

@@ -331,9 +331,16 @@ void AIHelper::FlyOntoHead(IStackableItem& item, const tl::Transform& slot)
         .SetEase(tl::Ease::InOutSine);
 }
 
+bool AIHelper::AssignedCustomerStillWaiting() const
+{
+    return m_AssignedCustomer && m_AssignedCustomerStall &&
+           m_AssignedCustomer.Get() == m_AssignedCustomerStall->GetFirstCustomer() &&
+           m_AssignedCustomerStall->IsCustomerWaiting() && m_AssignedCustomer->RequiresMoreWood();
+}
+
 void AIHelper::GiveWoodToCustomer()
 {
-    if (!m_AssignedCustomer || !m_AssignedCustomer->RequiresMoreWood())
+    if (!AssignedCustomerStillWaiting())
     {
         ChangeState(HelperState::WAITING_FOR_STALL);
         return;

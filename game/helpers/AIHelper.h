@@ -130,6 +130,10 @@ private:
     void LookForCustomer();
     /// Forgets carried logs that are gone.
     void DropGoneLogs();
+    /// The customer assigned is still the one to serve: the stall's front customer, waiting there
+    /// and wanting more. Customers are pooled: one that left may be back in the queue, or back in
+    /// its pool, under the same reference.
+    bool AssignedCustomerStillWaiting() const;
     void RetryRefusedDestination();
     void FlyOntoHead(IStackableItem& item, const tl::Transform& slot);
     void SetCarrying(bool carrying);

@@ -261,29 +261,57 @@ void World::UpdateActive(GameObject& object, std::vector<GameObject*>& changed)
         UpdateActive(child->GetGameObject(), changed);
 }
 
+// The scratch buffers of the current nesting level, emptied again when the lease ends.
+class World::ScratchLease
+{
+public:
+    explicit ScratchLease(World& world) : m_World(world)
+    {
+        if (world.m_ActivationDepth == world.m_ActivationScratch.size())
+            world.m_ActivationScratch.push_back(std::make_unique<ActivationScratch>());
+        m_Scratch = world.m_ActivationScratch[world.m_ActivationDepth++].get();
+    }
+    ~ScratchLease()
+    {
+        m_Scratch->changed.clear();
+        m_Scratch->behaviours.clear();
+        --m_World.m_ActivationDepth;
+    }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    ActivationScratch& operator*() const { return *m_Scratch; }
+    ActivationScratch* operator->() const { return m_Scratch; }
+
+private:
+    World& m_World;
+    ActivationScratch* m_Scratch;
+};
+
 // Refreshes every behaviour of `objects`: the creation and enable steps of a batch run in the
 // execution order of their types (lowest first), then in object and component order.
 void World::RefreshObjects(const std::vector<GameObject*>& objects)
 {
-    std::vector<Ref<Behaviour>> behaviours;
-    std::vector<int> order;
+    ScratchLease scratch(*this);
+    std::vector<ActivationScratch::Entry>& behaviours = scratch->behaviours;
     for (GameObject* object : objects)
         for (const auto& c : object->Components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                behaviours.emplace_back(b);
-    std::stable_sort(behaviours.begin(), behaviours.end(),
-                     [](const Ref<Behaviour>& a, const Ref<Behaviour>& b)
-                     { return a->Type().executionOrder < b->Type().executionOrder; });
-    for (Ref<Behaviour>& ref : behaviours)
-        if (Behaviour* b = ref.Get())
+                behaviours.push_back({b->Type().executionOrder, behaviours.size(), b});
+    // A sort that needs no buffer: the sequence keeps the order of equals.
+    std::sort(behaviours.begin(), behaviours.end(),
+              [](const ActivationScratch::Entry& a, const ActivationScratch::Entry& b)
+              { return a.executionOrder != b.executionOrder ? a.executionOrder < b.executionOrder
+                                                            : a.sequence < b.sequence; });
+    for (ActivationScratch::Entry& entry : behaviours)
+        if (Behaviour* b = entry.behaviour.Get())
             Refresh(*b);
 }
 
 void World::OnActiveChanged(GameObject& object)
 {
-    std::vector<GameObject*> changed;
-    UpdateActive(object, changed);
-    RefreshObjects(changed);
+    ScratchLease scratch(*this);
+    UpdateActive(object, scratch->changed);
+    RefreshObjects(scratch->changed);
 }
 
 void World::OnParentChanged(GameObject& object)

@@ -157,6 +157,20 @@ private:
     void Refresh(Behaviour& behaviour);
     void UpdateActive(GameObject& root, std::vector<GameObject*>& changed);
     void RefreshObjects(const std::vector<GameObject*>& objects);
+    /// Buffers of an activation change, one set per nesting level (an OnEnable may activate more),
+    /// kept so that activating and deactivating pooled objects allocates nothing.
+    struct ActivationScratch
+    {
+        struct Entry
+        {
+            int executionOrder;
+            size_t sequence;
+            Ref<Behaviour> behaviour;
+        };
+        std::vector<GameObject*> changed;
+        std::vector<Entry> behaviours;
+    };
+    class ScratchLease;
     void AddToLists(Behaviour& behaviour);
     void RemoveFromLists(Behaviour& behaviour);
     template <class Fn>
@@ -196,6 +210,8 @@ private:
     std::vector<PendingDestroy> m_PendingDestroys;
     int m_BatchDepth = 0;
     std::vector<GameObject*> m_Batch;
+    std::vector<std::unique_ptr<ActivationScratch>> m_ActivationScratch;
+    size_t m_ActivationDepth = 0;
     RoutineScheduler m_Routines;
     DelayedCalls m_Calls;
     std::vector<std::unique_ptr<WorldSystem>> m_Systems;

@@ -5,6 +5,7 @@
 #include "platform/math/Vector3.h"
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -18,6 +19,13 @@ class TweenDriver
 {
 public:
     virtual ~TweenDriver() = default;
+
+    /// Drivers are made and dropped with every tween: their memory is kept on free lists by size
+    /// (per thread, never given back), so that tweens made again and again allocate nothing once as
+    /// many have lived at once.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
+
     /// Reads the start values from the target. `relative`: the end given is an offset from the start.
     virtual void Capture(bool relative) = 0;
     /// Writes the value at eased progress `t` (0 start, 1 end; back and elastic eases leave 0..1).

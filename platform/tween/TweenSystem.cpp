@@ -128,7 +128,15 @@ Sequence TweenSystem::NewSequence()
 {
     const uint32_t index = NewNode(nullptr, 0.0);
     TweenNode& n = Node(index);
-    n.timeline = std::make_unique<detail::SequenceTimeline>();
+    if (m_SpareTimelines.empty())
+    {
+        n.timeline = std::make_unique<detail::SequenceTimeline>();
+    }
+    else
+    {
+        n.timeline = std::move(m_SpareTimelines.back());
+        m_SpareTimelines.pop_back();
+    }
     n.ease = Ease::Linear;
     return {m_Life, index, n.generation};
 }
@@ -602,9 +610,19 @@ void TweenSystem::Compact()
     {
         TweenNode& n = Node(index);
         const uint32_t generation = n.generation;
+        std::unique_ptr<detail::SequenceTimeline> timeline = std::move(n.timeline);
         n = TweenNode();
         n.generation = generation;
         m_Free.push_back(index);
+        // Kept with its room for entries: the next sequence built takes it.
+        if (timeline)
+        {
+            std::vector<SequenceEntry> entries = std::move(timeline->entries);
+            entries.clear();
+            *timeline = detail::SequenceTimeline{};
+            timeline->entries = std::move(entries);
+            m_SpareTimelines.push_back(std::move(timeline));
+        }
     }
     m_Released.clear();
 }

@@ -165,6 +165,8 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
     uint32_t m_NodeCount = 0;
     std::vector<uint32_t> m_Free;
+    std::vector<std::unique_ptr<detail::SequenceTimeline>> m_SpareTimelines; ///< Of released sequences.
+
     std::vector<uint32_t> m_Active;   ///< Tweens not nested in a sequence, in the order they were made.
     std::vector<uint32_t> m_Released; ///< Killed nodes, freed after the step.
     size_t m_Unlisted = 0;            ///< Entries of m_Active killed or nested since the last compaction.

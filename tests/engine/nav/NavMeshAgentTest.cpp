@@ -523,6 +523,79 @@ TEST(AgentCrowd, ManyAgentsAndAWiderOneAllWalk)
     EXPECT_GT(wide.GetVelocity().Magnitude(), 3.0f);
 }
 
+// Queues move up a place at a time: everyone walks at once, one behind the other, to where the one
+// ahead stood. Walking in file is no reason to avoid each other, and nobody may jam or overlap.
+TEST(AgentCrowd, AQueueMovingUpArrivesInOrderWithoutOverlapping)
+{
+    NavScene s;
+    s.Ground("ground", -20, 20, -10, 10);
+    s.Surface();
+    std::vector<NavMeshAgent*> queue;
+    for (int i = 0; i < 8; ++i)
+    {
+        queue.push_back(&s.Agent("customer", {2.0f * static_cast<float>(i), 0, 0}));
+        queue.back()->SetStoppingDistance(0.5f);
+    }
+    s.w.Step();
+    ASSERT_TRUE(queue[0]->SetDestination({-12, 0, 6}));
+    for (size_t i = 1; i < queue.size(); ++i)
+        ASSERT_TRUE(queue[i]->SetDestination({2.0f * static_cast<float>(i - 1), 0, 0}));
+    float closest = 1e9f;
+    auto allArrived = [&]
+    { return std::all_of(queue.begin(), queue.end(), [](NavMeshAgent* a) { return a->HasArrived(); }); };
+    int frames = 0;
+    for (; frames < 600 && !allArrived(); ++frames)
+    {
+        s.w.Step();
+        for (size_t i = 0; i < queue.size(); ++i)
+            for (size_t j = i + 1; j < queue.size(); ++j)
+                closest = std::min(closest, NavScene::FlatDistance(queue[i]->GetTransform().GetPosition(),
+                                                                   queue[j]->GetTransform().GetPosition()));
+    }
+    ASSERT_LT(frames, 600) << "the queue jammed";
+    EXPECT_GE(closest, 0.95f) << "two customers overlapped";
+    for (size_t i = 1; i < queue.size(); ++i)
+    {
+        const Vector3 at = queue[i]->GetTransform().GetPosition();
+        EXPECT_LT(NavScene::FlatDistance(at, {2.0f * static_cast<float>(i - 1), 0, 0}), 0.55f) << "customer " << i;
+        if (i > 1)
+        {
+            EXPECT_GT(at.x, queue[i - 1]->GetTransform().GetPosition().x) << "kept its place in the queue";
+        }
+    }
+}
+
+// A walker passing close by a queue goes round it; the queue is not pushed aside.
+TEST(AgentCrowd, StandingAgentsStayPutWhileAnotherWalksClosePast)
+{
+    NavScene s;
+    s.Ground("ground", -12, 12, -6, 6);
+    s.Surface();
+    std::vector<NavMeshAgent*> queue;
+    for (int i = 0; i < 6; ++i)
+        queue.push_back(&s.Agent("customer", {-5.0f + 2.0f * static_cast<float>(i), 0, 0}));
+    NavMeshAgent& walker = s.Agent("walker", {-9, 0, 1.2f});
+    s.w.Step();
+    std::vector<Vector3> standing;
+    for (NavMeshAgent* agent : queue)
+        standing.push_back(agent->GetTransform().GetPosition());
+    ASSERT_TRUE(walker.SetDestination({9, 0, 1.2f}));
+    float closest = 1e9f;
+    int frames = 0;
+    for (; frames < 900 && !walker.HasArrived(); ++frames)
+    {
+        s.w.Step();
+        for (NavMeshAgent* agent : queue)
+            closest = std::min(closest, NavScene::FlatDistance(agent->GetTransform().GetPosition(),
+                                                               walker.GetTransform().GetPosition()));
+    }
+    ASSERT_LT(frames, 900) << "the walker never got past";
+    EXPECT_GE(closest, 0.95f);
+    for (size_t i = 0; i < queue.size(); ++i)
+        EXPECT_LT(NavScene::FlatDistance(queue[i]->GetTransform().GetPosition(), standing[i]), 0.05f)
+            << "customer " << i << " was pushed";
+}
+
 // Runs a small rush hour and returns where everyone ended up.
 std::vector<Vector3> RushHour()
 {

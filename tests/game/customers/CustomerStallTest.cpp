@@ -1,6 +1,7 @@
 #include "game/customers/CustomerSpawner.h"
 #include "game/customers/CustomerStallManager.h"
 #include "platform/core/World.h"
+#include "platform/media/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/Preferences.h"
@@ -243,6 +244,62 @@ TEST_F(CustomerStallTest, ACustomerThatIsGoneLeavesTheQueue)
     EXPECT_FALSE(Stall().HasCustomerAvailable());
     EXPECT_EQ(Stall().m_QueueArrangementCounter, 0);
     EXPECT_TRUE(RunUntil([&] { return Stall().HasCustomerAvailable(); }, 2.0)) << "the place is free again";
+}
+
+TEST_F(CustomerStallTest, ACustomerBackFromTheExitComesAgainAsANewOneAndGoesWithTheStall)
+{
+    Build(kEverySecond);
+    auto serveFront = [&]
+    {
+        IACustomer& front = WaitingFront();
+        while (front.RequiresMoreWood())
+            front.TakeWoodFromHelper(NewLog());
+        return tl::Ref<IACustomer>(&front);
+    };
+    const tl::Ref<IACustomer> first = serveFront();
+    ASSERT_TRUE(RunUntil([&] { return !first->GetGameObject().ActiveSelf(); }, 15.0));
+    ASSERT_TRUE(first) << "kept for the next visit";
+    EXPECT_EQ(first->GetCurrentState(), CustomerStates::IDLE);
+    EXPECT_TRUE(first->m_WoodStackList.empty());
+
+    // The second customer came while the first was about; the third is the first again.
+    const tl::Ref<IACustomer> second = serveFront();
+    EXPECT_NE(second.Get(), first.Get());
+    ASSERT_TRUE(RunUntil([&] { return Stall().HasCustomerAvailable(); }));
+    IACustomer& again = *Stall().GetFirstCustomer();
+    ASSERT_EQ(&again, first.Get());
+    EXPECT_EQ(again.GetCurrentState(), CustomerStates::MOVE_TO_WAITING_QUEUE);
+    EXPECT_EQ(again.m_WoodTaken, 0);
+    EXPECT_EQ(again.m_ArrangementCounter, 0);
+    EXPECT_EQ(Label(again), std::to_string(again.m_WoodRequired));
+    EXPECT_TRUE(again.m_CashBlobHolder->ActiveSelf());
+    EXPECT_FALSE(again.m_Animator->GetBool("Carry"));
+    EXPECT_EQ(again.m_Animator->GetLayerWeight(1), 0.0f);
+    const tl::Vector3 entry = Stall().m_EntryPoint->GetPosition();
+    EXPECT_LT((again.GetTransform().GetPosition() - entry).Magnitude(), 3.0f) << "comes in at the entry";
+    ASSERT_TRUE(RunUntil([&] { return Stall().IsCustomerWaiting(); }));
+    while (again.RequiresMoreWood())
+        again.TakeWoodFromHelper(NewLog());
+    EXPECT_EQ(again.GetCurrentState(), CustomerStates::MOVE_TO_COUNTER);
+}
+
+TEST_F(CustomerStallTest, CustomersWaitingInThePoolGoWithTheStallAndThoseAboutLeaveAtTheExit)
+{
+    Build(kEverySecond);
+    IACustomer& front = WaitingFront();
+    const tl::Ref<IACustomer> served = &front;
+    while (front.RequiresMoreWood())
+        front.TakeWoodFromHelper(NewLog());
+    ASSERT_TRUE(RunUntil([&] { return !served->GetGameObject().ActiveSelf(); }, 15.0));
+    ASSERT_TRUE(Stall().HasCustomerAvailable());
+    const tl::Ref<IACustomer> about = Stall().GetFirstCustomer();
+    ASSERT_NE(about.Get(), served.Get());
+    tl::Destroy(Stall().GetGameObject());
+    World().Step();
+    World().Step();
+    EXPECT_FALSE(served) << "waiting in the pool";
+    ASSERT_TRUE(about);
+    EXPECT_FALSE(about->ReturnsToPool()) << "no stall to return to: removed at the exit";
 }
 
 TEST_F(CustomerStallTest, TheSpawnerCountsOnlyItsOwnCustomers)

@@ -97,7 +97,8 @@ TEST_F(IACustomerTest, TheItemsGoOnlyWhenTheCustomerReachesTheExit)
     customer.TakeWoodFromHelper(second);
     ASSERT_TRUE(RunUntil([&] { return customer.GetCurrentState() == CustomerStates::RETURN_TO_EXIT; }));
     EXPECT_TRUE(first.GetGameObject().ActiveSelf());
-    ASSERT_TRUE(RunUntil([&] { return !alive; }, 15.0));
+    ASSERT_TRUE(RunUntil([&] { return !customer.GetGameObject().ActiveSelf(); }, 15.0));
+    EXPECT_TRUE(alive) << "back in its stall's pool, not removed";
     EXPECT_FALSE(first.GetGameObject().ActiveSelf());
     EXPECT_FALSE(second.GetGameObject().ActiveSelf());
     EXPECT_EQ(first.GetTransform().GetParent(), nullptr);

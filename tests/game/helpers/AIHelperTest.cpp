@@ -160,6 +160,7 @@ TEST_F(AIHelperTest, ACustomerNeedingTwoGetsTheTwoPickedLastAndTheHelperKeepsThe
     ASSERT_NE(customer, nullptr);
     ASSERT_EQ(customer->m_WoodRequired, 2);
     tl::Ref<IACustomer> first = customer;
+    const uint32_t firstVisit = customer->Visit();
 
     ASSERT_TRUE(RunUntil([&] { return Helper().CarriedCount() == 1; }, 20.0));
     ASSERT_TRUE(first);
@@ -174,7 +175,7 @@ TEST_F(AIHelperTest, ACustomerNeedingTwoGetsTheTwoPickedLastAndTheHelperKeepsThe
     ASSERT_TRUE(RunUntil([&] { return Helper().CarriedCount() == 0; }, 30.0));
     IACustomer* second = Stall().GetFirstCustomer();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first.Get());
+    EXPECT_TRUE(second != first.Get() || second->Visit() != firstVisit) << "another customer's visit";
     EXPECT_EQ(second->m_WoodTaken, 1);
     EXPECT_EQ(State(), HelperState::IDLE);
     EXPECT_FALSE(Animated(Helper(), "Carry"));
@@ -220,23 +221,34 @@ TEST_F(AIHelperTest, ALogTakenByThePlayerOnTheWaySendsTheHelperIdleAndItChoosesA
     EXPECT_FALSE(Helper().m_AIAgent->IsStopped());
 }
 
-// A customer that is gone (destroyed) or already served (by the player) when the helper arrives
-// takes nothing: the helper keeps its logs, waits, and serves the next customer.
-class CustomerGoneTest : public HelperYard, public ::testing::WithParamInterface<bool>
+// A customer that is gone (destroyed), already served (by the player) or back in its stall's pool
+// (inactive, its request still set) when the helper arrives takes nothing: the helper keeps its
+// logs, waits, and serves the next customer.
+enum class Gone
+{
+    Destroyed,
+    ServedByThePlayer,
+    BackInThePool,
+};
+
+class CustomerGoneTest : public HelperYard, public ::testing::WithParamInterface<Gone>
 {
 };
 
 TEST_P(CustomerGoneTest, TheHelperKeepsItsLogsAndServesTheNextCustomer)
 {
-    const bool destroyed = GetParam();
+    const Gone how = GetParam();
     BuildWithHelper();
     for (int i = 0; i < 3; ++i)
         DropLog(-4.0f - 2.0f * static_cast<float>(i), 3.0f);
     ASSERT_TRUE(RunUntil([&] { return State() == HelperState::MOVE_TO_STALL; }, 30.0));
     tl::Ref<IACustomer> first = Helper().GetAssignedCustomer();
     ASSERT_TRUE(first);
-    if (destroyed)
+    const uint32_t firstVisit = first->Visit();
+    if (how == Gone::Destroyed)
         tl::Destroy(first->GetGameObject());
+    else if (how == Gone::BackInThePool)
+        first->GetGameObject().SetActive(false);
     else
         while (first->RequiresMoreWood())
             first->TakeWoodFromPlayer(NewLog(), true);
@@ -249,12 +261,25 @@ TEST_P(CustomerGoneTest, TheHelperKeepsItsLogsAndServesTheNextCustomer)
     ASSERT_TRUE(RunUntil([&] { return Helper().CarriedCount() < 3; }, 30.0));
     IACustomer* next = Helper().GetAssignedCustomer();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, first.Get());
+    EXPECT_TRUE(next != first.Get() || next->Visit() != firstVisit) << "another customer's visit";
     EXPECT_GT(next->m_WoodTaken, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Customers, CustomerGoneTest, ::testing::Values(true, false),
-                         [](const auto& test) { return test.param ? "Destroyed" : "ServedByThePlayer"; });
+INSTANTIATE_TEST_SUITE_P(Customers, CustomerGoneTest,
+                         ::testing::Values(Gone::Destroyed, Gone::ServedByThePlayer, Gone::BackInThePool),
+                         [](const auto& test)
+                         {
+                             switch (test.param)
+                             {
+                             case Gone::Destroyed:
+                                 return "Destroyed";
+                             case Gone::ServedByThePlayer:
+                                 return "ServedByThePlayer";
+                             case Gone::BackInThePool:
+                                 break;
+                             }
+                             return "BackInThePool";
+                         });
 
 // The surface goes while the helper walks (its path dropped), or before it sets off (its walk
 // refused): neither is an arrival, and once the surface is back the helper walks on and picks the log

@@ -94,6 +94,7 @@ TEST_F(HelperServesStallTest, AHelperAloneKeepsTheStallServedForTenMinutesAndThe
 
     // Seconds the front customer has stood waiting; the longest of any.
     tl::Ref<IACustomer> front;
+    uint32_t frontVisit = 0;
     double wait = 0.0;
     double longestWait = 0.0;
     const double frame = World().FrameDt();
@@ -104,9 +105,10 @@ TEST_F(HelperServesStallTest, AHelperAloneKeepsTheStallServedForTenMinutesAndThe
         World().Step();
         if (Stall().IsCustomerWaiting())
         {
-            if (!front || front.Get() != Stall().GetFirstCustomer())
+            if (!front || front.Get() != Stall().GetFirstCustomer() || front->Visit() != frontVisit)
             {
                 front = Stall().GetFirstCustomer();
+                frontVisit = front->Visit();
                 wait = 0.0;
             }
             wait += frame;

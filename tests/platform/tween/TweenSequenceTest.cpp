@@ -63,6 +63,39 @@ TEST(TweenSequences, AppendJoinInsertIntervalAndCallbacksKeepTheirPlaceOnTheTime
     EXPECT_FALSE(seq.IsActive());
 }
 
+// Finished sequences leave their timelines to the next ones built: nothing of the old one may show.
+TEST(TweenSequences, ASequenceBuiltAfterOthersFinishedPlaysOnlyItsOwnTimeline)
+{
+    TestWorld w;
+    std::vector<std::string> log;
+    float a = 0, b = 0, c = 0;
+    Tweens::NewSequence()
+        .Append(Logged(log, "a", a, 1.0f, 0.25f))
+        .Append(Logged(log, "b", b, 1.0f, 0.25f))
+        .AppendCallback([&] { log.emplace_back("old end"); });
+    Sequence killed = Tweens::NewSequence().AppendInterval(0.5f).AppendCallback([&] { log.emplace_back("killed"); });
+    w.RunFor(0.1);
+    killed.Kill();
+    w.RunFor(0.6);
+    ASSERT_EQ(log.back(), "old end");
+    log.clear();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        c = 0.0f;
+        Sequence fresh = Tweens::NewSequence();
+        fresh.Insert(0.1f, Logged(log, "c", c, 2.0f, 0.2f)).AppendCallback([&] { log.emplace_back("new end"); });
+        EXPECT_FLOAT_EQ(fresh.Duration(), 0.3f);
+        w.RunFor(0.15);
+        EXPECT_NEAR(c, 0.5f, 1e-3f) << "starts at its own insert time, round " << round;
+        w.RunFor(0.3);
+        EXPECT_EQ(c, 2.0f);
+        EXPECT_FALSE(fresh.IsActive());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"c start", "c complete", "new end", "c start", "c complete",
+                                             "new end"}));
+}
+
 TEST(TweenSequences, EachStepStartsFromWhereThePreviousLeftAndAnIdKillsTheWhole)
 {
     TestWorld w;
