@@ -1,7 +1,12 @@
+#include "game/core/Currencies.h"
+#include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSDK.h"
 #include "game/monetisation/AdUnlockZone.h"
 #include "game/player/IZoneTrigger.h"
 #include "game/wood/LinkedUpgradeZone.h"
+#include "game/wood/MountainBase.h"
+#include "game/wood/WoodPoint.h"
 #include "game/world/BaseMapBlock.h"
 #include "game/world/MapManager.h"
 #include "game/world/PortalZone.h"
@@ -67,19 +72,74 @@ protected:
 
     bool Reachable(const Vector3& target) { return FlatDistance(WalkEnd(target), target) < 1.5f; }
 
-    // Everything the player buys once, as a returning player's save has it.
-    void BuyEverythingAndReload()
+    NavMeshAgent& PlayerAgent() { return *World()->Find("Player")->GetComponent<NavMeshAgent>(); }
+
+    // Puts the player on `at` (the walk there is proved by Reachable) and waits until `done`.
+    template <class Done>
+    bool StandUntil(const Vector3& at, Done done, double seconds = 30.0)
     {
-        for (BaseMapBlock* block : World()->FindObjectsOfType<BaseMapBlock>(true))
-            Prefs().SetInt(block->UniqueId() + "Map", 1);
+        PlayerAgent().Warp(at);
+        for (double t = 0; t < seconds && !done(); t += 0.25)
+            World().RunFor(0.25);
+        return done();
+    }
+
+    // Buys every block as a player would: only blocks whose trigger shows, each walked to from the
+    // start and paid for by standing in it; then the ad zones and selling portals, as a returning
+    // player's save has them (their own flows are tested on their own), and the scene again.
+    void BuyBlockAfterBlock()
+    {
+        GameSDK::Instance->CurrencyManager()->SetCurrencyCount(Currencies::COINS, 1000000);
+        for (;;)
+        {
+            std::vector<BaseMapBlock*> ready;
+            int locked = 0;
+            for (BaseMapBlock* block : World()->FindObjectsOfType<BaseMapBlock>(true))
+            {
+                if (block->HasBeenUnlocked())
+                    continue;
+                ++locked;
+                if (block->m_UnlockTrigger->ActiveInHierarchy())
+                    ready.push_back(block);
+            }
+            if (locked == 0)
+                break;
+            ASSERT_FALSE(ready.empty()) << locked << " blocks can never be bought";
+            for (BaseMapBlock* block : ready)
+            {
+                SCOPED_TRACE(block->UniqueId());
+                const Vector3 trigger = block->m_UnlockTrigger->GetTransform().GetPosition();
+                ASSERT_TRUE(Reachable(trigger));
+                ASSERT_TRUE(StandUntil(trigger, [&] { return block->HasBeenUnlocked(); }));
+                EXPECT_TRUE(Reachable(block->GetGameObject().GetTransform().GetPosition())) << "its land is walkable";
+                PlayerAgent().Warp({0, 0, 0});
+                World().Step();
+            }
+        }
         for (AdUnlockZone* zone : World()->FindObjectsOfType<AdUnlockZone>(true))
             Prefs().SetInt(zone->m_BlockID, 1);
+        std::vector<std::string> portals;
         for (SellingPorta* portal : World()->FindObjectsOfType<SellingPorta>(true))
         {
-            Prefs().SetInt("Unlocked_" + portal->m_PortalName, 1);
-            Prefs().SetInt("Used_" + portal->m_PortalName, 1);
+            ASSERT_GT(portal->m_CountToSell, 0);
+            Prefs().SetInt("Sold" + portal->m_PortalName, portal->m_CountToSell);
+            portals.push_back(portal->m_PortalName);
         }
         LoadLevel(GetParam().buildIndex);
+        World().Step();
+        // A selling portal that has sold enough opens its arena for the player standing in it.
+        for (SellingPorta* portal : World()->FindObjectsOfType<SellingPorta>())
+        {
+            SCOPED_TRACE(portal->m_PortalName);
+            ASSERT_TRUE(portal->IsUnlocked());
+            const Vector3 at = portal->GetGameObject().GetTransform().GetPosition() + Vector3{0, 0, -1.8f};
+            ASSERT_TRUE(Reachable(at));
+            ASSERT_TRUE(StandUntil(at, [&] { return Prefs().GetInt("Used_" + portal->m_PortalName, 0) == 1; }));
+            World().RunFor(5.0); // the arena pops in
+        }
+        for (const std::string& name : portals)
+            EXPECT_EQ(Prefs().GetInt("Used_" + name, 0), 1) << name << " was never reached";
+        PlayerAgent().Warp({0, 0, 0});
         World().Step();
     }
 };
@@ -113,11 +173,15 @@ TEST_P(ShippedLevelsTest, OnAFreshInstallTheReadyBlocksAreReachableAndLockedLand
     EXPECT_FALSE(World().LogContains("", LogLevel::Error));
 }
 
-// Once everything is bought every zone of the level (stalls, counters, machines, upgrade zones,
-// lanes, portals) is on the surface the player walks from the start.
+// Once everything is bought, customers and helpers walk on the land, and every zone of the level
+// (stalls, counters, machines, upgrade zones, lanes, portals) is on the surface the player walks
+// from the start.
 TEST_P(ShippedLevelsTest, WithEverythingBoughtEveryZoneIsReachableFromTheStart)
 {
-    BuyEverythingAndReload();
+    ASSERT_NO_FATAL_FAILURE(BuyBlockAfterBlock());
+    World().RunFor(20.0); // customers come and go, helpers fetch
+    EXPECT_FALSE(World().LogContains("not close enough to a navigation surface", LogLevel::Warning))
+        << "a stall's entry or exit, or a helper's spawn, off the land";
     int zones = 0;
     for (IZoneTrigger* trigger : World()->FindObjectsOfType<IZoneTrigger>())
     {
@@ -131,23 +195,33 @@ TEST_P(ShippedLevelsTest, WithEverythingBoughtEveryZoneIsReachableFromTheStart)
     EXPECT_FALSE(World().LogContains("", LogLevel::Error));
 }
 
-// The level has a way out, reachable once everything is bought, and it leads to the next scene.
-TEST_P(ShippedLevelsTest, ItsPortalIsReachableAndLeadsToTheNextScene)
+// The level has one way out, reachable once everything is bought: the player pays for the gate, or
+// clears every mountain standing and walks into the wood portal, and the next scene opens.
+TEST_P(ShippedLevelsTest, ItsPortalLeadsToTheNextScene)
 {
-    BuyEverythingAndReload();
-    std::vector<Vector3> exits;
-    for (PortalZone* gate : World()->FindObjectsOfType<PortalZone>())
+    ASSERT_NO_FATAL_FAILURE(BuyBlockAfterBlock());
+    const std::vector<PortalZone*> gates = World()->FindObjectsOfType<PortalZone>();
+    const std::vector<WoodPortal*> woodPortals = World()->FindObjectsOfType<WoodPortal>();
+    ASSERT_EQ(gates.size() + woodPortals.size(), 1u) << "one way out per level";
+    Vector3 exit;
+    if (!gates.empty())
     {
-        ASSERT_TRUE(gate->m_LinkedUpgadeZone) << "a gate nobody can pay for";
-        exits.push_back(gate->m_LinkedUpgadeZone->GetGameObject().GetTransform().GetPosition());
+        ASSERT_TRUE(gates.front()->m_LinkedUpgadeZone) << "a gate nobody can pay for";
+        exit = gates.front()->m_LinkedUpgadeZone->GetGameObject().GetTransform().GetPosition();
     }
-    for (WoodPortal* portal : World()->FindObjectsOfType<WoodPortal>())
-        exits.push_back(portal->GetGameObject().GetTransform().GetPosition() + Vector3{0, 0, -1.8f});
-    ASSERT_EQ(exits.size(), 1u) << "one way out per level";
-    EXPECT_TRUE(Reachable(exits.front()));
-
-    ASSERT_TRUE(GameManager::Instance);
-    GameManager::Instance->LevelComplete();
+    else
+    {
+        WoodPortal& portal = *woodPortals.front();
+        EXPECT_FALSE(portal.IsPortalUnlocked()) << "a wood portal open before any chop";
+        for (MountainBase* mountain : World()->FindObjectsOfType<MountainBase>())
+            for (const Ref<WoodPoint>& point : mountain->m_AllWoodPoints)
+                point->OnWoodChopped(); // as its machine finishes the cut
+        World().Step();
+        EXPECT_TRUE(portal.IsPortalUnlocked()) << portal.MountainsLeft() << " mountains left";
+        exit = portal.GetGameObject().GetTransform().GetPosition() + Vector3{0, 0, -1.8f};
+    }
+    ASSERT_TRUE(Reachable(exit));
+    ASSERT_TRUE(StandUntil(exit, [] { return GameManager::Instance->IsLevelComplete(); }));
     for (int second = 0; second < 10 && ActiveSceneName() != GetParam().next; ++second)
         World().RunFor(1.0);
     EXPECT_EQ(ActiveSceneName(), GetParam().next);
