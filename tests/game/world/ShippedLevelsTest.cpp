@@ -1,21 +1,25 @@
 #include "game/core/Currencies.h"
+#include "game/core/CameraManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
 #include "game/monetisation/AdUnlockZone.h"
 #include "game/player/IZoneTrigger.h"
+#include "game/upgrades/UpgradeZone.h"
 #include "game/wood/LinkedUpgradeZone.h"
 #include "game/wood/MountainBase.h"
 #include "game/wood/WoodPoint.h"
 #include "game/world/BaseMapBlock.h"
 #include "game/world/MapManager.h"
 #include "game/world/PortalZone.h"
+#include "game/world/ProximityActivator.h"
 #include "game/world/SellingPorta.h"
 #include "game/world/WoodPortal.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/vcam/VirtualCamera.h"
 #include "platform/services/Preferences.h"
 #include "tests/game/GameTest.h"
 
@@ -42,6 +46,15 @@ struct LevelCase
 const LevelCase kLevels[] = {{1, "Level2"}, {2, "Level3"}, {3, "Level4"}, {4, "Level5"}, {5, "Level1"}};
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Where a camera's line of sight meets the ground.
+Vector3 ViewCentre(const VirtualCamera& camera)
+{
+    const Transform& t = camera.GetGameObject().GetTransform();
+    const Vector3 forward = t.Forward();
+    const float along = -t.GetPosition().y / forward.y;
+    return t.GetPosition() + forward * along;
+}
 
 class ShippedLevelsTest : public GameTest, public ::testing::WithParamInterface<LevelCase>
 {
@@ -225,6 +238,33 @@ TEST_P(ShippedLevelsTest, ItsPortalLeadsToTheNextScene)
     for (int second = 0; second < 10 && ActiveSceneName() != GetParam().next; ++second)
         World().RunFor(1.0);
     EXPECT_EQ(ActiveSceneName(), GetParam().next);
+}
+
+// The cameras a level switches to exist and look at what switches to them: the portal camera at
+// each selling portal whose first visit shows it, the helper camera at the helper's upgrade zone.
+TEST_P(ShippedLevelsTest, ItsNamedCamerasLookAtWhatTheySwitchTo)
+{
+    ASSERT_NO_FATAL_FAILURE(BuyBlockAfterBlock());
+    ASSERT_TRUE(CameraManager::Instance);
+    CameraManager& cameras = *CameraManager::Instance;
+    for (Cameras camera : {Cameras::PortalCamera, Cameras::HelperUpgradeCamera, Cameras::DefaultCamera})
+    {
+        cameras.SwitchCameraPermanent(camera);
+        World().Step();
+        ASSERT_EQ(cameras.CurrentCameraConfig().Camera, camera);
+        ASSERT_TRUE(cameras.CurrentCameraConfig().VCam);
+        EXPECT_TRUE(cameras.CurrentCameraConfig().VCam->GetGameObject().ActiveInHierarchy());
+    }
+    const auto sight = [&](Cameras camera) { return ViewCentre(*cameras.m_CameraToConfigDict.Find(camera)->VCam); };
+    for (ProximityActivator* near : World()->FindObjectsOfType<ProximityActivator>(true))
+        EXPECT_LT(FlatDistance(sight(near->m_CameraType), near->GetGameObject().GetTransform().GetPosition()), 6.0f)
+            << near->GetGameObject().GetName();
+    float helperZone = 1e9f;
+    for (UpgradeZone* zone : World()->FindObjectsOfType<UpgradeZone>(true))
+        if (zone->m_PanelType == UpgradeManager::PanelType::HelperShop)
+            helperZone = std::min(helperZone, FlatDistance(sight(Cameras::HelperUpgradeCamera), zone->GetGameObject().GetTransform().GetPosition()));
+    EXPECT_LT(helperZone, 6.0f);
+    EXPECT_FALSE(World().LogContains("CameraManager", LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::ValuesIn(kLevels),
