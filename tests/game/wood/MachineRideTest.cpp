@@ -62,12 +62,15 @@ void ScrapeTheColumn(WoodScene& scene)
 void SwingTheSawThroughTheColumn(WoodScene& scene)
 {
     tl::Transform& target = *scene.Controller().m_IKMachineTarget;
+    // Across from the machine, wherever it stands.
+    const float machineX = scene.Controller().GetGameObject().GetTransform().GetPosition().x;
+    const auto across = [&] { return target.GetPosition().x - machineX; };
     scene.Drive(
-        {1.0f, 0.0f}, [&] { return target.GetPosition().x >= 7.0f; }, 5.0);
+        {1.0f, 0.0f}, [&] { return across() >= 7.0f; }, 5.0);
     scene.Drive(
         {0.0f, 1.0f}, [&] { return scene.ChoppedPoints() == 6 || target.GetPosition().y >= 18.5f; }, 20.0);
     scene.Drive(
-        {-1.0f, 0.0f}, [&] { return target.GetPosition().x <= 2.0f; }, 20.0);
+        {-1.0f, 0.0f}, [&] { return across() <= 2.0f; }, 20.0);
 }
 
 class MachineRide : public ::testing::TestWithParam<RideCase>
@@ -145,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Upgradable::SAW_POWER,
                  SwingTheSawThroughTheColumn,
                  {0.0f, -1.0f}}),
+    [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
+
+// The shipped levels' first machines, as a player finds them at the start: each reaches its mountain.
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLevels, MachineRide,
+    ::testing::Values(
+        RideCase{"Level2", MachineType::AXE, Upgradable::AXE_POWER, ThrowAxesAtTwoPoints, {0.0f, -1.0f}},
+        RideCase{"Level3", MachineType::BUCKET_SAW, Upgradable::SAW_POWER, SwingTheSawThroughTheColumn, {0.0f, -1.0f}},
+        RideCase{"Level4", MachineType::SCRAPER, Upgradable::SCRAPER_POWER, ScrapeTheColumn, {-1.0f, 0.0f}},
+        RideCase{"Level5", MachineType::CHAINSAW, Upgradable::MACHINE_POWER, ClimbThroughTheColumn, {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
 
 } // namespace
