@@ -1,6 +1,7 @@
 #include "game/upgrades/GetUpgrades.h"
 #include "game/wood/MachineType.h"
 #include "platform/core/GameObject.h"
+#include "game/wood/MountainBase.h"
 #include "tests/game/wood/WoodScene.h"
 
 #include <functional>
@@ -159,6 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
         RideCase{"Level4", MachineType::SCRAPER, Upgradable::SCRAPER_POWER, ScrapeTheColumn, {-1.0f, 0.0f}},
         RideCase{"Level5", MachineType::CHAINSAW, Upgradable::MACHINE_POWER, ClimbThroughTheColumn, {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
+
+// The axe's lane stands behind its first mountain: axes fly past the points already cut and hit it.
+TEST(ShippedLaneRide, TheAxeReachesItsLaneMountainBehindTheFirst)
+{
+    WoodScene scene("Level2");
+    scene.Prefs().SetInt("Level1MountainLaneLane 1", 1); // the lane bought
+    scene.World().RunFor(0.5);
+    const MountainBase& lane = *scene.Object("Lane 1 Mountain").GetComponent<MountainBase>();
+    ASSERT_TRUE(lane.GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(scene.Board());
+    for (const float height : {8.0f, 10.0f, 12.0f})
+    {
+        scene.Drive(
+            {0.0f, 1.0f}, [&] { return BodyHeight(scene) >= height; }, 5.0);
+        scene.World().RunFor(1.2);
+    }
+    for (const float height : {10.0f, 8.0f})
+    {
+        scene.Drive(
+            {0.0f, -1.0f}, [&] { return BodyHeight(scene) <= height; }, 5.0);
+        scene.World().RunFor(1.2);
+    }
+    EXPECT_GT(scene.Mountain().m_WoodChoppedCount, 0);
+    EXPECT_GT(lane.m_WoodChoppedCount, 0) << "the lane's mountain is out of the axes' reach";
+}
 
 } // namespace
 } // namespace tg::test
