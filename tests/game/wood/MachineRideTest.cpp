@@ -1,7 +1,7 @@
 #include "game/upgrades/GetUpgrades.h"
 #include "game/wood/MachineType.h"
-#include "platform/core/GameObject.h"
 #include "game/wood/MountainBase.h"
+#include "platform/core/GameObject.h"
 #include "tests/game/wood/WoodScene.h"
 
 #include <functional>
@@ -156,9 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
     ShippedLevels, MachineRide,
     ::testing::Values(
         RideCase{"Level2", MachineType::AXE, Upgradable::AXE_POWER, ThrowAxesAtTwoPoints, {0.0f, -1.0f}},
-        RideCase{"Level3", MachineType::BUCKET_SAW, Upgradable::SAW_POWER, SwingTheSawThroughTheColumn, {0.0f, -1.0f}},
+        RideCase{"Level3",
+                 MachineType::BUCKET_SAW,
+                 Upgradable::SAW_POWER,
+                 SwingTheSawThroughTheColumn,
+                 {0.0f, -1.0f}},
         RideCase{"Level4", MachineType::SCRAPER, Upgradable::SCRAPER_POWER, ScrapeTheColumn, {-1.0f, 0.0f}},
-        RideCase{"Level5", MachineType::CHAINSAW, Upgradable::MACHINE_POWER, ClimbThroughTheColumn, {0.0f, -1.0f}}),
+        RideCase{"Level5",
+                 MachineType::CHAINSAW,
+                 Upgradable::MACHINE_POWER,
+                 ClimbThroughTheColumn,
+                 {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
 
 // The axe's lane stands behind its first mountain: axes fly past the points already cut and hit it.

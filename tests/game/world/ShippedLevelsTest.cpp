@@ -1,5 +1,5 @@
-#include "game/core/Currencies.h"
 #include "game/core/CameraManager.h"
+#include "game/core/Currencies.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
@@ -19,8 +19,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/vcam/VirtualCamera.h"
 #include "platform/services/Preferences.h"
+#include "platform/vcam/VirtualCamera.h"
 #include "tests/game/GameTest.h"
 
 #include <algorithm>
@@ -45,7 +45,10 @@ struct LevelCase
 // Every level scene, the first included: the last one leads back into the first.
 const LevelCase kLevels[] = {{1, "Level2"}, {2, "Level3"}, {3, "Level4"}, {4, "Level5"}, {5, "Level1"}};
 
-float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float FlatDistance(const Vector3& a, const Vector3& b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Where a camera's line of sight meets the ground.
 Vector3 ViewCentre(const VirtualCamera& camera)
@@ -65,25 +68,29 @@ protected:
         Prefs().SetInt("ActiveScene", GetParam().buildIndex); // as the start-up scene opens it
         LoadLevel(GetParam().buildIndex);
         World().Step();
+        m_Start = World()->Find("Player")->GetTransform().GetPosition();
     }
 
     // Where a walker from the player's start ends when sent to `target` over the level's surface.
     Vector3 WalkEnd(const Vector3& target)
     {
         auto& walker = World().Add<NavMeshAgent>("Walker");
-        walker.GetGameObject().GetTransform().SetPosition(World()->Find("Player")->GetTransform().GetPosition());
+        walker.GetGameObject().GetTransform().SetPosition(m_Start);
         World().Step();
         EXPECT_TRUE(walker.IsOnNavMesh());
         walker.SetDestination(target);
         World().Step();
-        const Vector3 end = walker.GetPathStatus() == NavPathStatus::INVALID ? walker.GetGameObject().GetTransform().GetPosition()
-                                                                               : walker.GetPathEndPosition();
+        const Vector3 end = walker.GetPathStatus() == NavPathStatus::INVALID
+                                ? walker.GetGameObject().GetTransform().GetPosition()
+                                : walker.GetPathEndPosition();
         World()->Destroy(walker.GetGameObject());
         World().Step();
         return end;
     }
 
     bool Reachable(const Vector3& target) { return FlatDistance(WalkEnd(target), target) < 1.5f; }
+
+    Vector3 m_Start; ///< Where the player stands when the level opens.
 
     NavMeshAgent& PlayerAgent() { return *World()->Find("Player")->GetComponent<NavMeshAgent>(); }
 
@@ -124,8 +131,9 @@ protected:
                 const Vector3 trigger = block->m_UnlockTrigger->GetTransform().GetPosition();
                 ASSERT_TRUE(Reachable(trigger));
                 ASSERT_TRUE(StandUntil(trigger, [&] { return block->HasBeenUnlocked(); }));
-                EXPECT_TRUE(Reachable(block->GetGameObject().GetTransform().GetPosition())) << "its land is walkable";
-                PlayerAgent().Warp({0, 0, 0});
+                EXPECT_TRUE(Reachable(block->GetGameObject().GetTransform().GetPosition()))
+                    << "its land is walkable";
+                PlayerAgent().Warp(m_Start);
                 World().Step();
             }
         }
@@ -147,12 +155,13 @@ protected:
             ASSERT_TRUE(portal->IsUnlocked());
             const Vector3 at = portal->GetGameObject().GetTransform().GetPosition() + Vector3{0, 0, -1.8f};
             ASSERT_TRUE(Reachable(at));
-            ASSERT_TRUE(StandUntil(at, [&] { return Prefs().GetInt("Used_" + portal->m_PortalName, 0) == 1; }));
+            ASSERT_TRUE(
+                StandUntil(at, [&] { return Prefs().GetInt("Used_" + portal->m_PortalName, 0) == 1; }));
             World().RunFor(5.0); // the arena pops in
         }
         for (const std::string& name : portals)
             EXPECT_EQ(Prefs().GetInt("Used_" + name, 0), 1) << name << " was never reached";
-        PlayerAgent().Warp({0, 0, 0});
+        PlayerAgent().Warp(m_Start);
         World().Step();
     }
 };
@@ -255,14 +264,18 @@ TEST_P(ShippedLevelsTest, ItsNamedCamerasLookAtWhatTheySwitchTo)
         ASSERT_TRUE(cameras.CurrentCameraConfig().VCam);
         EXPECT_TRUE(cameras.CurrentCameraConfig().VCam->GetGameObject().ActiveInHierarchy());
     }
-    const auto sight = [&](Cameras camera) { return ViewCentre(*cameras.m_CameraToConfigDict.Find(camera)->VCam); };
+    const auto sight = [&](Cameras camera)
+    { return ViewCentre(*cameras.m_CameraToConfigDict.Find(camera)->VCam); };
     for (ProximityActivator* near : World()->FindObjectsOfType<ProximityActivator>(true))
-        EXPECT_LT(FlatDistance(sight(near->m_CameraType), near->GetGameObject().GetTransform().GetPosition()), 6.0f)
+        EXPECT_LT(FlatDistance(sight(near->m_CameraType), near->GetGameObject().GetTransform().GetPosition()),
+                  6.0f)
             << near->GetGameObject().GetName();
     float helperZone = 1e9f;
     for (UpgradeZone* zone : World()->FindObjectsOfType<UpgradeZone>(true))
         if (zone->m_PanelType == UpgradeManager::PanelType::HelperShop)
-            helperZone = std::min(helperZone, FlatDistance(sight(Cameras::HelperUpgradeCamera), zone->GetGameObject().GetTransform().GetPosition()));
+            helperZone =
+                std::min(helperZone, FlatDistance(sight(Cameras::HelperUpgradeCamera),
+                                                  zone->GetGameObject().GetTransform().GetPosition()));
     EXPECT_LT(helperZone, 6.0f);
     EXPECT_FALSE(World().LogContains("CameraManager", LogLevel::Error));
 }
