@@ -1,5 +1,6 @@
 #include "game/upgrades/GetUpgrades.h"
 #include "game/wood/MachineType.h"
+#include "game/wood/MountainBase.h"
 #include "platform/core/GameObject.h"
 #include "tests/game/wood/WoodScene.h"
 
@@ -62,12 +63,15 @@ void ScrapeTheColumn(WoodScene& scene)
 void SwingTheSawThroughTheColumn(WoodScene& scene)
 {
     tl::Transform& target = *scene.Controller().m_IKMachineTarget;
+    // Across from the machine, wherever it stands.
+    const float machineX = scene.Controller().GetGameObject().GetTransform().GetPosition().x;
+    const auto across = [&] { return target.GetPosition().x - machineX; };
     scene.Drive(
-        {1.0f, 0.0f}, [&] { return target.GetPosition().x >= 7.0f; }, 5.0);
+        {1.0f, 0.0f}, [&] { return across() >= 7.0f; }, 5.0);
     scene.Drive(
         {0.0f, 1.0f}, [&] { return scene.ChoppedPoints() == 6 || target.GetPosition().y >= 18.5f; }, 20.0);
     scene.Drive(
-        {-1.0f, 0.0f}, [&] { return target.GetPosition().x <= 2.0f; }, 20.0);
+        {-1.0f, 0.0f}, [&] { return across() <= 2.0f; }, 20.0);
 }
 
 class MachineRide : public ::testing::TestWithParam<RideCase>
@@ -146,6 +150,49 @@ INSTANTIATE_TEST_SUITE_P(
                  SwingTheSawThroughTheColumn,
                  {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
+
+// The shipped levels' first machines, as a player finds them at the start: each reaches its mountain.
+INSTANTIATE_TEST_SUITE_P(
+    ShippedLevels, MachineRide,
+    ::testing::Values(
+        RideCase{"Level2", MachineType::AXE, Upgradable::AXE_POWER, ThrowAxesAtTwoPoints, {0.0f, -1.0f}},
+        RideCase{"Level3",
+                 MachineType::BUCKET_SAW,
+                 Upgradable::SAW_POWER,
+                 SwingTheSawThroughTheColumn,
+                 {0.0f, -1.0f}},
+        RideCase{"Level4", MachineType::SCRAPER, Upgradable::SCRAPER_POWER, ScrapeTheColumn, {-1.0f, 0.0f}},
+        RideCase{"Level5",
+                 MachineType::CHAINSAW,
+                 Upgradable::MACHINE_POWER,
+                 ClimbThroughTheColumn,
+                 {0.0f, -1.0f}}),
+    [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
+
+// The axe's lane stands behind its first mountain: axes fly past the points already cut and hit it.
+TEST(ShippedLaneRide, TheAxeReachesItsLaneMountainBehindTheFirst)
+{
+    WoodScene scene("Level2");
+    scene.Prefs().SetInt("Level1MountainLaneLane 1", 1); // the lane bought
+    scene.World().RunFor(0.5);
+    const MountainBase& lane = *scene.Object("Lane 1 Mountain").GetComponent<MountainBase>();
+    ASSERT_TRUE(lane.GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(scene.Board());
+    for (const float height : {8.0f, 10.0f, 12.0f})
+    {
+        scene.Drive(
+            {0.0f, 1.0f}, [&] { return BodyHeight(scene) >= height; }, 5.0);
+        scene.World().RunFor(1.2);
+    }
+    for (const float height : {10.0f, 8.0f})
+    {
+        scene.Drive(
+            {0.0f, -1.0f}, [&] { return BodyHeight(scene) <= height; }, 5.0);
+        scene.World().RunFor(1.2);
+    }
+    EXPECT_GT(scene.Mountain().m_WoodChoppedCount, 0);
+    EXPECT_GT(lane.m_WoodChoppedCount, 0) << "the lane's mountain is out of the axes' reach";
+}
 
 } // namespace
 } // namespace tg::test

@@ -24,8 +24,9 @@ WoodScene::WoodScene(std::string_view yard)
     const std::filesystem::path source(TIMBERLOOP_SOURCE_DIR);
     auto& content = world.AddSystem<tl::ContentLibrary>(world, source / "tests/game/wood/fixtures");
     content.AddFallbackRoot(source / "content");
-    tl::SceneLoadResult loaded =
-        content.LoadSceneFile(std::filesystem::path("scenes") / (std::string(yard) + ".json"));
+    const std::filesystem::path file = std::filesystem::path("scenes") / (std::string(yard) + ".json");
+    const bool isYard = std::filesystem::exists(source / "tests/game/wood/fixtures" / file);
+    tl::SceneLoadResult loaded = content.LoadSceneFile(isYard ? file : source / "content" / file);
     for (const tl::DataError& error : loaded.errors)
         ADD_FAILURE() << error.ToString();
 }

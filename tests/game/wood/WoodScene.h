@@ -23,7 +23,8 @@ namespace tg::test
 /// BucketSawYard): the core services, a player south of a machine's boarding zone, the machine
 /// (the shipped template of its type, steered by the scene's joystick) and the shipped mountain
 /// placed in the machine's reach, on a 40 × 40 walkable ground, in a world set up as the game's (on
-/// in-memory stores). Loaded, no frame run yet.
+/// in-memory stores). Or a shipped level scene by name ("Level2"): its first active machine and
+/// mountain. Loaded, no frame run yet.
 class WoodScene
 {
 public:
