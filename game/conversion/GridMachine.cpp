@@ -6,6 +6,7 @@
 #include "game/wood/WorldPool.h"
 #include "platform/core/Log.h"
 #include "platform/data/Reflection.h"
+#include "platform/media/Animator.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"

@@ -1,5 +1,6 @@
 #include "game/wood/MountainUpgradeController.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/data/Reflection.h"
 
 namespace tg
