@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ const ConversionCase kChains[] = {
     {5, {"L5_AxeYard", "L5_SwordYard"}, "Sword Convertor", "Paint Pool", "Red Sword Stall", "Red Sword Cash Counter",
      RequestType::RED_SWORD, IStackableItemType::SHAPE_SWORD, 3, 24},
 };
+
+void PrintTo(const ConversionCase& chain, std::ostream* out)
+{
+    *out << "Level" << chain.buildIndex;
+}
 
 // The grid machines' zones, in the machine's own frame.
 constexpr Vector3 kDropZone{-4.8f, 0, -3.4f};
