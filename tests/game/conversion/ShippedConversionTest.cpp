@@ -46,11 +46,13 @@ const ConversionCase kChains[] = {
      RequestType::TREE, IStackableItemType::SHAPE_TREE, 2, 12},
     {5, {"L5_AxeYard", "L5_SwordYard"}, "Sword Convertor", "Paint Pool", "Red Sword Stall", "Red Sword Cash Counter",
      RequestType::RED_SWORD, IStackableItemType::SHAPE_SWORD, 3, 24},
+    {5, {"L5_AxeYard", "L5_SwordYard"}, nullptr, nullptr, "Sword Yard Workshop", "Red Sword Cash Counter",
+     RequestType::STOOL, IStackableItemType::STOOL, 4, 30},
 };
 
 void PrintTo(const ConversionCase& chain, std::ostream* out)
 {
-    *out << "Level" << chain.buildIndex;
+    *out << "Level" << chain.buildIndex << " " << chain.stall;
 }
 
 // The grid machines' zones, in the machine's own frame.
@@ -163,7 +165,11 @@ TEST_P(ShippedConversionTest, ItsMachinesTurnLogsIntoWhatItsCustomersBuy)
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShippedConversionTest, ::testing::ValuesIn(kChains),
                          [](const ::testing::TestParamInfo<ConversionCase>& chain)
-                         { return "Level" + std::to_string(chain.param.buildIndex); });
+                         {
+                             std::string stall = chain.param.stall;
+                             std::erase(stall, ' ');
+                             return "Level" + std::to_string(chain.param.buildIndex) + "_" + stall;
+                         });
 
 } // namespace
 } // namespace tg::test
