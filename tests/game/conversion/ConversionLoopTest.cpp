@@ -11,7 +11,7 @@
 #include "game/player/ShapesWood.h"
 #include "platform/core/World.h"
 #include "platform/services/Preferences.h"
-#include "tests/game/GameTest.h"
+#include "tests/game/conversion/ConversionPlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,55 +36,11 @@ constexpr float kPassed = 2.0f;
 // The row of loose logs the test lays on the way north.
 constexpr float kLogRowX = 2.6f;
 
-/// Every customer served, and what each paid once it has paid.
-struct Payments
-{
-    Payments()
-    {
-        m_Served = IACustomer::OnCustomerServedEvent.Add(this, [this](IACustomer& customer)
-                                                         { pending.emplace_back(&customer); });
-    }
-    ~Payments() { IACustomer::OnCustomerServedEvent.Remove(m_Served); }
-    Payments(const Payments&) = delete;
-    Payments& operator=(const Payments&) = delete;
-
-    void Watch()
-    {
-        std::erase_if(pending,
-                      [this](const tl::Ref<IACustomer>& customer)
-                      {
-                          if (!customer || customer->GetCurrentState() < CustomerStates::RETURN_TO_EXIT)
-                              return false;
-                          paid.push_back({customer->m_CustomerRequestType, customer->m_WoodRequired, customer->m_CashToPay});
-                          return true;
-                      });
-    }
-    int Total() const
-    {
-        int total = 0;
-        for (const auto& payment : paid)
-            total += payment.coins;
-        return total;
-    }
-
-    std::vector<tl::Ref<IACustomer>> pending;
-    struct Paid
-    {
-        RequestType request;
-        int items;
-        int coins;
-    };
-    std::vector<Paid> paid;
-
-private:
-    IACustomer::OnCustomerServed::Id m_Served;
-};
-
 // The first level with its farm, plank block and paint block bought in an earlier run, played with
 // the joystick alone: the player walks over loose logs, unloads them at the star convertor,
 // collects the stars, has them painted, sells them at the red-star stall, then makes stools at the
 // workshop from more logs, and walks into the cash counter after each sale.
-class ConversionLoopTest : public GameTest
+class ConversionLoopTest : public ConversionPlay
 {
 protected:
     void SetUp() override
@@ -103,33 +59,6 @@ protected:
         World().Step();
     }
 
-    Vector3 Player() { return PlayerController::Instance->GetTransform().GetPosition(); }
-    PlayerStackManager& Stack() { return *PlayerController::Instance->PlayerStackManager(); }
-    int Carried(IStackableItemType type, bool painted = false)
-    {
-        return static_cast<int>(std::count_if(Stack().m_ActiveStackList.begin(), Stack().m_ActiveStackList.end(),
-                                              [&](const tl::Ref<IStackableItem>& item)
-                                              {
-                                                  if (!item || item->ItemType() != type)
-                                                      return false;
-                                                  auto* shape = dynamic_cast<const ShapesWood*>(item.Get());
-                                                  return !painted || (shape != nullptr && shape->HasBeenPaintedRed);
-                                              }));
-    }
-    template <class T>
-    T& Named(const char* name)
-    {
-        tl::GameObject* object = World()->Find(name);
-        EXPECT_NE(object, nullptr) << name;
-        return *object->GetComponent<T>();
-    }
-    int Wallet() { return GameSDK::Instance->CurrencyManager()->GetCurrencyCount(Currencies::COINS); }
-
-    void Step()
-    {
-        World().Step();
-        m_Payments.Watch();
-    }
     /// Holds a touch and steers the joystick straight at each point in turn (x and z): the last
     /// point is reached within kArrived, the ones before it, which only shape the route, within
     /// kPassed. False when a point is not reached.
@@ -163,18 +92,6 @@ protected:
         Step();
         return true;
     }
-    /// Stands still until `done`, at most `seconds`.
-    bool StandUntil(const std::function<bool()>& done, double seconds)
-    {
-        World().SetJoystick({0.0f, 0.0f});
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame)
-        {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
     /// Walks north along the row of logs until the stack is full or `count` logs are carried.
     void FetchLogs(int count)
     {
@@ -194,8 +111,6 @@ protected:
         // Each coin reaches the wallet as its icon lands on the counter at the top of the screen.
         StandUntil([&] { return Wallet() == m_Payments.Total(); }, 5.0);
     }
-
-    Payments m_Payments;
 };
 
 TEST_F(ConversionLoopTest, LogsBecomePaintedStarsForARedStarCustomerAndStoolsAtTheWorkshop)

@@ -1,3 +1,7 @@
+#include "game/conversion/ConvertorCustomerStall.h"
+#include "game/conversion/ConvertorMachine.h"
+#include "game/conversion/PaintPoolMachine.h"
+#include "game/conversion/ShapesPool.h"
 #include "game/core/CameraManager.h"
 #include "game/core/Currencies.h"
 #include "game/core/CurrencyManager.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -36,14 +41,33 @@ namespace
 
 using namespace tl;
 
+// A block holding conversion machines, and the block whose purchase puts it up for sale.
+struct ConversionBlock
+{
+    const char* block;
+    const char* openedBy;
+};
+
 struct LevelCase
 {
     int buildIndex;
     const char* next; ///< The scene its portal leads to.
+    std::vector<ConversionBlock> conversion; ///< Every block holding a convertor, paint pool or workshop.
 };
 
+void PrintTo(const LevelCase& level, std::ostream* out)
+{
+    *out << "Level" << level.buildIndex;
+}
+
 // Every level scene, the first included: the last one leads back into the first.
-const LevelCase kLevels[] = {{1, "Level2"}, {2, "Level3"}, {3, "Level4"}, {4, "Level5"}, {5, "Level1"}};
+const LevelCase kLevels[] = {
+    {1, "Level2", {{"ConvertorMachine_Plank", "Farm"}, {"PaintPool_Red", "ConvertorMachine_Plank"}}},
+    {2, "Level3", {}},
+    {3, "Level4", {{"L3_WorkshopYard", "L3_SecondStall"}}},
+    {4, "Level5", {{"L4_TreeYard", "L4_StallRow"}}},
+    {5, "Level1", {{"L5_SwordYard", "L5_AxeYard"}}},
+};
 
 float FlatDistance(const Vector3& a, const Vector3& b)
 {
@@ -86,6 +110,26 @@ protected:
         World()->Destroy(walker.GetGameObject());
         World().Step();
         return end;
+    }
+
+    BaseMapBlock* Block(const char* uniqueId)
+    {
+        for (BaseMapBlock* block : World()->FindObjectsOfType<BaseMapBlock>(true))
+            if (block->UniqueId() == uniqueId)
+                return block;
+        ADD_FAILURE() << "no block " << uniqueId;
+        return nullptr;
+    }
+
+    // Walks to the block's trigger, as Reachable proves, and pays for it by standing there.
+    bool BuyByStanding(BaseMapBlock& block)
+    {
+        GameSDK::Instance->CurrencyManager()->SetCurrencyCount(Currencies::COINS, 1000000);
+        const Vector3 trigger = block.m_UnlockTrigger->GetTransform().GetPosition();
+        const bool bought = Reachable(trigger) && StandUntil(trigger, [&] { return block.HasBeenUnlocked(); });
+        PlayerAgent().Warp(m_Start);
+        World().Step();
+        return bought;
     }
 
     bool Reachable(const Vector3& target) { return FlatDistance(WalkEnd(target), target) < 1.5f; }
@@ -278,6 +322,58 @@ TEST_P(ShippedLevelsTest, ItsNamedCamerasLookAtWhatTheySwitchTo)
                                                   zone->GetGameObject().GetTransform().GetPosition()));
     EXPECT_LT(helperZone, 6.0f);
     EXPECT_FALSE(World().LogContains("CameraManager", LogLevel::Error));
+}
+
+// The conversion machines come a block at a time, each block put up for sale by the one before it,
+// and each holds its machines; the shapes they make come from the level's shapes pool.
+TEST_P(ShippedLevelsTest, ItsConversionMachinesComeBlockByBlock)
+{
+    for (const ConversionBlock& listed : GetParam().conversion)
+    {
+        BaseMapBlock* block = Block(listed.block);
+        ASSERT_TRUE(block);
+        EXPECT_FALSE(block->m_UnlockTrigger->ActiveInHierarchy()) << listed.block << " for sale on a fresh install";
+    }
+    std::vector<const tl::GameObject*> holders;
+    for (const ConversionBlock& listed : GetParam().conversion)
+    {
+        SCOPED_TRACE(listed.block);
+        BaseMapBlock* block = Block(listed.block);
+        BaseMapBlock* before = Block(listed.openedBy);
+        ASSERT_TRUE(block && before);
+        ASSERT_TRUE(before->HasBeenUnlocked() || BuyByStanding(*before));
+        ASSERT_TRUE(block->m_UnlockTrigger->ActiveInHierarchy()) << "not for sale after " << listed.openedBy;
+        ASSERT_TRUE(BuyByStanding(*block));
+        const tl::GameObject& land = block->GetGameObject();
+        EXPECT_TRUE(land.GetComponentInChildren<ConvertorMachine>() || land.GetComponentInChildren<PaintPoolMachine>() ||
+                    land.GetComponentInChildren<ConvertorCustomerStall>())
+            << "a conversion block without a machine";
+        holders.push_back(&land);
+    }
+    const auto inListedBlock = [&](const tl::Component& machine)
+    {
+        return std::any_of(holders.begin(), holders.end(),
+                           [&](const tl::GameObject* land)
+                           { return machine.GetTransform().IsChildOf(land->GetTransform()); });
+    };
+    int machines = 0;
+    const auto check = [&](const auto& found)
+    {
+        for (const tl::Component* machine : found)
+        {
+            ++machines;
+            EXPECT_TRUE(inListedBlock(*machine)) << machine->GetGameObject().GetName() << " outside the listed blocks";
+        }
+    };
+    check(World()->FindObjectsOfType<ConvertorMachine>(true));
+    check(World()->FindObjectsOfType<PaintPoolMachine>(true));
+    check(World()->FindObjectsOfType<ConvertorCustomerStall>(true));
+    EXPECT_EQ(machines > 0, !GetParam().conversion.empty());
+    if (machines > 0)
+    {
+        EXPECT_NE(World()->FindObjectOfType<ShapesPool>(), nullptr) << "nothing to make shapes from";
+    }
+    EXPECT_FALSE(World().LogContains("", LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelsTest, ::testing::ValuesIn(kLevels),
