@@ -4,9 +4,14 @@
 #include "game/helpers/AIHelperConvertor.h"
 #include "game/helpers/ConvertorHelperState.h"
 #include "game/player/IStackableItem.h"
+#include "game/wood/ChopMachineController.h"
+#include "game/wood/MountainBase.h"
 #include "game/wood/WoodFinder.h"
+#include "game/wood/WoodPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/services/Preferences.h"
 #include "platform/data/Reflection.h"
 #include "tests/game/customers/CustomerYard.h"
 
@@ -239,6 +244,38 @@ TEST_F(DropRoomTest, BothGridsFullKeepsThePile)
     EXPECT_EQ(Helper().CarriedCount(), 4);
     EXPECT_EQ(Discarded(), 0);
     EXPECT_EQ(Convertor().m_WaitingForRefillList.size(), 3u);
+}
+
+// The shipped first level: the plank block's star stall makes the convertor helper of the star
+// convertor beside it, fetching the chainsaw mountain's loose wood.
+class ShippedConvertorHelperTest : public GameTest
+{
+};
+
+TEST_F(ShippedConvertorHelperTest, ThePlankBlocksStarStallWorksTheStarConvertor)
+{
+    Launch({false, ShippedContentFolder()});
+    for (const char* block : {"FarmMap", "ConvertorMachine_PlankMap"})
+        Prefs().SetInt(block, 1);
+    LoadLevel(1);
+    World().Step();
+
+    const tl::Ref<AIHelperConvertor> helper = World()->FindObjectOfType<AIHelperConvertor>();
+    ASSERT_TRUE(helper);
+    EXPECT_EQ(helper->GetCustomerStall(), World()->Find("Star Stall")->GetComponent<CustomerStall>());
+    EXPECT_EQ(helper->GetAssignedConvertorMachine(), World()->Find("Star Convertor")->GetComponent<ConvertorMachine>());
+    EXPECT_EQ(helper->m_WoodFinder.Get(), World()->FindObjectOfType<ChopMachineController>()->GetAssignedWoodFinder());
+    EXPECT_TRUE(helper->m_AIAgent->IsOnNavMesh());
+
+    World()->Find("Mountain")->GetComponent<MountainBase>()->m_AllWoodPoints.front()->OnWoodChopped();
+    bool picked = false;
+    for (int frame = 0; frame < 60 * 30 && !picked && helper; ++frame)
+    {
+        World().Step();
+        picked = helper->CarriedCount() > 0;
+    }
+    EXPECT_TRUE(picked) << "the convertor helper never reached the mountain's log";
+    EXPECT_FALSE(World().LogContains("", tl::LogLevel::Error));
 }
 
 } // namespace
