@@ -215,6 +215,19 @@ TEST_F(DropRoomTest, WhatDoesNotFitIsDiscardedAndTheHelperWalksToThePickup)
     EXPECT_EQ(Helper().CarriedCount(), 0);
     EXPECT_EQ(Discarded(), 1);
     EXPECT_EQ(Helper().m_ArrangementCounter, 0);
+
+    // Nothing waits at the pickup (the machine has no room to work): idle, waiting, idle 0.2 s later.
+    ASSERT_TRUE(RunUntilState(CS::WAITING_FOR_STALL, 30.0));
+    EXPECT_EQ(Helper().CarriedCount(), 0);
+    int frames = 0;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            ++frames;
+            return State() == CS::IDLE;
+        },
+        1.0));
+    EXPECT_NEAR(static_cast<double>(frames - 1) * World().FrameDt(), 0.2, World().FrameDt() * 1.5);
 }
 
 // A full drop grid and room in the output: the whole pile is discarded.
