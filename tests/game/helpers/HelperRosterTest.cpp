@@ -7,6 +7,7 @@
 #include "game/helpers/HelpersManager.h"
 #include "game/helpers/HelperUpgradesChecker.h"
 #include "game/upgrades/GetUpgrades.h"
+#include "game/upgrades/UpgradeManager.h"
 #include "game/upgrades/UpgradeItemUI.h"
 #include "game/upgrades/UpgradePanelManager.h"
 #include "game/wood/ChopMachineController.h"
@@ -156,6 +157,33 @@ TEST_F(HelperRosterTest, EachHireThroughThePanelBringsItsHelperAtOnceAndItStarts
     EXPECT_TRUE(Roster().m_Helper1 && Roster().m_Helper2);
     EXPECT_FALSE(SpotsShown());
     EXPECT_FALSE(World().LogContains("", tl::LogLevel::Error));
+}
+
+// On scene start the saved unlock level decides: the extras of levels 2 and 3 come at once; a level
+// past the content's highest (a save from elsewhere) makes none, and any level above 1 hides the spots.
+TEST_F(HelperRosterTest, TheSavedUnlockLevelDecidesTheExtrasAtSceneStart)
+{
+    struct Case
+    {
+        int level;
+        size_t helpers;
+        bool spotsShown;
+    };
+    const Case cases[] = {{1, 0u, true}, {2, 1u, false}, {3, 2u, false}, {4, 0u, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        while (UnlockLevel() < c.level)
+            GameSDK::Instance->UpgradeManager()->IncrementUpgradableLevel(Upgradable::HELPER_UNLOCK);
+        Restart({false, ShippedContentFolder()});
+        LoadLevel(1);
+        World().Step();
+        ASSERT_EQ(UnlockLevel(), c.level);
+        EXPECT_EQ(Helpers().size(), c.helpers);
+        EXPECT_EQ(SpotsShown(), c.spotsShown);
+        for (AIHelper* helper : Helpers())
+            EXPECT_NE(helper->GetCustomerStall(), nullptr);
+    }
 }
 
 // A roster that would make helpers bound to nothing is refused when the content loads.
