@@ -1,6 +1,7 @@
 #include "game/customers/CustomerStall.h"
 
 #include "game/helpers/AIHelper.h"
+#include "game/helpers/AIHelperConvertor.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/conversion/ConvertorMachine.h"
@@ -58,8 +59,33 @@ void CustomerStall::OnCreate()
 void CustomerStall::OnStart()
 {
     StartQueue();
-    if (m_HasHelperAvailable && !m_IsConvertorMachineStall)
+    if (!m_HasHelperAvailable)
+        return;
+    if (m_IsConvertorMachineStall)
+        CreateConvertorHelper();
+    else
         CreateWoodHelper();
+}
+
+void CustomerStall::CreateConvertorHelper()
+{
+    if (!m_AIHelperConvertor || !m_HelperSpawnPoint)
+    {
+        tl::Log::Error("CustomerStall on ", GetGameObject().GetName(), ": ",
+                       m_AIHelperConvertor ? "m_HelperSpawnPoint" : "m_AIHelperConvertor",
+                       " is not set; no convertor helper");
+        return;
+    }
+    AIHelperConvertor& helper = tl::Instantiate(*m_AIHelperConvertor, m_HelperSpawnPoint->GetPosition(),
+                                                tl::Quaternion::Identity());
+    if (m_AttachedWoodFinder)
+        helper.AssignWoodFinder(*m_AttachedWoodFinder);
+    helper.AssigneSpecificStall(*this);
+    if (m_ConvertorMachine)
+        helper.AssignConvertorMachine(*m_ConvertorMachine);
+    else
+        tl::Log::Error("CustomerStall on ", GetGameObject().GetName(),
+                       ": m_ConvertorMachine is not set; its helper has no machine to work");
 }
 
 void CustomerStall::CreateWoodHelper()

@@ -10,6 +10,7 @@
 namespace tg
 {
 
+class AIHelperConvertor;
 class ConvertorMachine;
 
 /// A stall where customers queue: it spawns them at random intervals at its entry point, lines them
@@ -49,8 +50,8 @@ public:
     void OnUpdate() override;
 
     bool m_IsConvertorMachineStall = false;
-    /// The convertor helper's template; read once that helper exists.
-    tl::Ref<tl::GameObject> m_AIHelperConvertor;
+    /// A convertor stall's helper template: it works m_ConvertorMachine for this stall.
+    tl::Ref<AIHelperConvertor> m_AIHelperConvertor;
     tl::Ref<ConvertorMachine> m_ConvertorMachine; ///< The machine a convertor helper of this stall serves.
     int32_t m_MaxAllowedInQueue = kNormalQueue;
     bool m_IsBlackFridaySale = false;
@@ -58,6 +59,9 @@ public:
 private:
     /// The stall's own wood helper, at the spawn point, fetching from the attached finder.
     void CreateWoodHelper();
+    /// The convertor stall's helper, at the spawn point, fetching from the attached finder for the
+    /// stall's machine.
+    void CreateConvertorHelper();
     void AdvanceHandOver(float dt);
     void HandOver();
 
