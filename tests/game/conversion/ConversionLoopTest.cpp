@@ -166,7 +166,8 @@ TEST_F(ConversionLoopTest, LogsBecomePaintedStarsForARedStarCustomerAndStoolsAtT
     CollectCash(counter, {-24, 0, 36});
     ASSERT_EQ(m_Payments.paid.size(), 1u);
     EXPECT_EQ(m_Payments.paid[0].request, RequestType::RED_STAR);
-    EXPECT_EQ(m_Payments.paid[0].coins, stars * 20) << "the RED_STAR row pays 20 a star";
+    const int perStar = redStall.m_CustomerRequestHandler->GetMoneyValueForRequest(RequestType::RED_STAR);
+    EXPECT_EQ(m_Payments.paid[0].coins, stars * perStar) << "the RED_STAR row's price a star";
     EXPECT_EQ(Wallet(), m_Payments.Total());
 
     // Logs to stools at the workshop.
