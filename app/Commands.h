@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RunWatch.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,7 @@ struct RunOptions
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
+    WatchOptions watch;                ///< Hashes, invariant checks, saves and the coin ledger.
 };
 
 struct PlayOptions

@@ -44,9 +44,11 @@ int RunCommand(const RunOptions& options)
                            : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
     // The wallet as the level first had it: what the run earned is counted from there.
     std::optional<int> startCoins;
+    RunWatch watch(world, options.watch);
     for (int i = 0; i < frames && !world.QuitRequested(); ++i)
     {
         world.Tick(options.frameDt);
+        watch.AfterFrame();
         if (!startCoins)
             startCoins = WalletCoins();
     }
@@ -67,7 +69,7 @@ int RunCommand(const RunOptions& options)
     std::printf("timberloop run: %s\n", DescribePlayer().c_str());
     if (const std::optional<int> coins = WalletCoins(); coins && startCoins)
         std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
-    return 0;
+    return watch.Finish() == 0 ? 0 : 3;
 }
 
 } // namespace tl::app

@@ -26,6 +26,12 @@ int main(int argc, char** argv)
     runCommand->add_option("--dt", run.frameDt, "Real seconds per frame");
     runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
     runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
+    runCommand->add_option("--hash-every", run.watch.hashEvery, "Print the world's state hash every S game seconds");
+    runCommand->add_option("--check-every", run.watch.checkEvery,
+                           "Check the invariants (coins, items, positions, objects, memory) every S game seconds");
+    runCommand->add_option("--save-every", run.watch.saveEvery, "Save (a focus loss and regain) every S game seconds");
+    runCommand->add_flag("--ledger", run.watch.ledger, "Print the coins after every frame that changed them");
+    runCommand->add_option("--max-objects", run.watch.limits.maxObjects, "Object count the checks allow");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");

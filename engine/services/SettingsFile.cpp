@@ -99,9 +99,13 @@ public:
     // Warns about fields outside `known`: most likely a misspelt name.
     void Unknown(const json& section, const std::string& path, std::initializer_list<const char*> known)
     {
-        for (const auto& [name, value] : section.items())
+        for (const auto& item : section.items())
+        {
+            // A named copy: clang 14 cannot capture a structured binding in the lambda.
+            const std::string& name = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
                 Warn(fmt::format("unknown setting {}{}{}", path, path.empty() ? "" : ".", name));
+        }
     }
 
     // The object at `section.field`; an empty one (with a warning when it is something else).
