@@ -1,7 +1,9 @@
 // The game's content readers under libFuzzer, on the game's own component types with the shipped
 // content behind them: the bytes as a scene file, a template file, the upgrade configuration or the
-// request table (TIMBERLOOP_FUZZ_CONTENT picks which at build time). Whatever loads is brought to life
-// and run for a few frames; nothing may crash, whatever the errors reported.
+// request table (TIMBERLOOP_FUZZ_CONTENT picks which at build time). Whatever loads is made (its
+// objects created and enabled) but not run: the game's components start only inside a level whose
+// GameSDK has set the services up, which a lone template or a mutated scene need not have.
+// Nothing may crash, whatever the errors reported.
 #include "engine/world/GameWorld.h"
 #include "fuzz/ScratchFile.h"
 #include "game/customers/CustomerRequestHandler.h"
@@ -28,12 +30,6 @@ enum class ContentKind
 };
 
 constexpr ContentKind Kind = ContentKind::TIMBERLOOP_FUZZ_CONTENT;
-
-void RunFrames(tl::World& world)
-{
-    for (int i = 0; i < 3; ++i)
-        world.Tick(1.0f / 60.0f);
-}
 
 void PriceEveryLevel(const tg::UpgradeData& data)
 {
@@ -74,15 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (Kind)
     {
     case ContentKind::Scene:
-        if (content.LoadSceneText(bytes, "fuzz.json").Ok())
-            RunFrames(world);
+        (void)content.LoadSceneText(bytes, "fuzz.json");
         break;
     case ContentKind::Template:
         fuzz::WriteScratchFile("templates/FuzzTemplate.json", bytes);
         if (GameObject* root = content.GetTemplate("FuzzTemplate"))
         {
             world.Instantiate(*root);
-            RunFrames(world);
         }
         break;
     case ContentKind::Upgrades:
