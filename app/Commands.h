@@ -46,11 +46,21 @@ struct PlayOptions
     bool overlay = false; ///< The overlay (F1) open from the start.
 };
 
+struct KillTestOptions
+{
+    int kills = 1000;
+    int jobs = 3;
+    uint64_t seed = 1;
+    std::filesystem::path workFolder;
+    std::vector<std::string> child; ///< Empty: `timberloop run` of the core-loop track, saving often.
+};
+
 /// Each returns the process exit code. A subcommand whose work has not landed says so and returns 2.
 int RunCommand(const RunOptions& options);
 int PlayCommand(const PlayOptions& options);
 int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
 int BalanceCommand(const CommonOptions& options);
+int KillTestCommand(const KillTestOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
 
 /// The game's content folder: $TIMBERLOOP_CONTENT when set, else the first content/ folder with a
@@ -62,6 +72,10 @@ std::filesystem::path DefaultContentFolder();
 /// printing why not as "timberloop <command>: ..." when it cannot. Returns the data folder, empty when
 /// the world could not be set up. The set-up of run and play.
 std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command);
+
+/// The kill test's default child: `timberloop`'s run of the core-loop track, saving every 0.25
+/// game seconds and printing the coin ledger; "{data}" stands for its data folder.
+std::vector<std::string> DefaultKillChild(const std::filesystem::path& timberloop);
 
 /// Prints that `command` is not available yet and returns 2.
 int NotYetAvailable(const std::string& command);

@@ -60,6 +60,17 @@ int main(int argc, char** argv)
     addCommon(checkCommand);
     checkCommand->add_option("paths", checkPaths, "Files or folders (default: content/)");
 
+    KillTestOptions killTest;
+    CLI::App* killTestCommand = cli.add_subcommand(
+        "killtest", "Kill a saving run with SIGKILL at random moments and check the stores after each");
+    killTestCommand->add_option("--kills", killTest.kills, "Kills to make");
+    killTestCommand->add_option("--jobs", killTest.jobs, "Children at once");
+    killTestCommand->add_option("--seed", killTest.seed, "Seed of the kill moments");
+    killTestCommand->add_option("--work", killTest.workFolder, "Folder for the children's data folders");
+    killTestCommand->add_option("child", killTest.child,
+                                "The child command after --; {data} stands for its data folder "
+                                "(default: a run of the core-loop track)");
+
     CLI11_PARSE(cli, argc, argv);
 
     if (runCommand->parsed())
@@ -67,6 +78,8 @@ int main(int argc, char** argv)
         run.common = common;
         return RunCommand(run);
     }
+    if (killTestCommand->parsed())
+        return KillTestCommand(killTest);
     if (playCommand->parsed())
     {
         play.common = common;
