@@ -5,7 +5,7 @@ FUZZ_TIME ?= 60
 # Large enough for the deep seeds in fuzz/corpus/ (nesting far past the stores' depth limit).
 FUZZ_MAX_LEN ?= 262144
 
-.PHONY: setup build run play test test-dev test-asan bench fuzz fuzz-one format clean
+.PHONY: setup build run play test test-dev test-asan bench fuzz fuzz-one killtest soak format clean
 
 setup:
 	@bash tools/setup.sh
@@ -68,6 +68,26 @@ fuzz-one:
 	  build/fuzz/work/$(FUZZ_TARGET) $(fuzz_seeds_$(FUZZ_TARGET)) > build/fuzz/logs/$(FUZZ_TARGET).log 2>&1 \
 	  || { tail -n 40 build/fuzz/logs/$(FUZZ_TARGET).log; exit 1; }
 	@grep -E '^stat::number_of_executed_units|^Done' build/fuzz/logs/$(FUZZ_TARGET).log | sed 's/^/fuzz: $(FUZZ_TARGET): /'
+
+# SIGKILL at KILLS seeded random moments of a run that saves often; the stores and the coins are checked
+# after every kill (docs/reliability.md). KILL_CHILD replaces the child command ({data}: its folder).
+KILLS ?= 1000
+KILL_JOBS ?= 3
+KILL_SEED ?= 1
+KILL_CHILD ?=
+killtest: build
+	nice -n 10 build/release/bin/timberloop killtest --kills $(KILLS) --jobs $(KILL_JOBS) --seed $(KILL_SEED) \
+	  $(if $(KILL_CHILD),-- $(KILL_CHILD))
+
+# A long run under the address and undefined-behaviour sanitizers, the invariants checked every game
+# minute. SOAK_INPUT drives it (the recorded track until the autopilot plays).
+SOAK_SECONDS ?= 36000
+SOAK_INPUT ?= content/tracks/core-loop.json
+soak: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target timberloop
+	nice -n 10 build/asan/bin/timberloop run --data-dir $$(mktemp -d) --input $(SOAK_INPUT) \
+	  --seconds $(SOAK_SECONDS) --check-every 60 --save-every 60
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

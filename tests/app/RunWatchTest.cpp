@@ -16,6 +16,7 @@
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputTrack.h"
 #include "platform/services/GameServices.h"
+#include "tests/app/TrackWorld.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <cmath>
@@ -66,36 +67,6 @@ TEST(StateHashTest, TheSameSeedContentAndInputGiveTheSameHashesAndAnotherSeedOth
     ASSERT_EQ(other.size(), first.size());
     EXPECT_NE(other.back(), first.back());
 }
-
-/// The first level on a data folder, driven by the recorded track.
-struct TrackWorld
-{
-    explicit TrackWorld(const std::filesystem::path& data)
-    {
-        GameWorldOptions setup;
-        setup.dataFolder = data;
-        setup.contentFolder = kSource / "content";
-        setup.durableWrites = false;
-        setup.environment = [](const char*) { return std::optional<std::string>(); };
-        EXPECT_EQ(InstallGameWorld(world, setup), "");
-        InputTrackResult track = InputTrack::Load(kSource / "content/tracks/core-loop.json");
-        EXPECT_TRUE(track.Ok()) << track.error;
-        player.emplace(world.GetInput(), std::move(track.track));
-    }
-
-    void RunFor(double seconds, const std::function<void()>& afterFrame = {})
-    {
-        for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60.0)); ++frame)
-        {
-            world.Tick(1.0f / 60.0f);
-            if (afterFrame)
-                afterFrame();
-        }
-    }
-
-    World world;
-    std::optional<InputPlayer> player;
-};
 
 // Every key of both stores' files, with its value as text.
 std::map<std::string, std::string> StoredQuantities(const std::filesystem::path& data)
