@@ -15,6 +15,9 @@
 #include "platform/core/World.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputTrack.h"
+#include "platform/data/StateHash.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/GameServices.h"
 #include "tests/app/TrackWorld.h"
 #include "tests/support/ScratchFolder.h"
@@ -67,6 +70,65 @@ TEST(StateHashTest, TheSameSeedContentAndInputGiveTheSameHashesAndAnotherSeedOth
     ASSERT_EQ(other.size(), first.size());
     EXPECT_NE(other.back(), first.back());
 }
+
+struct StateChange
+{
+    const char* name;
+    std::function<void(World&)> make;
+};
+
+class StateHashChangeTest : public ::testing::TestWithParam<StateChange>
+{
+};
+
+// Each kind of state the hash promises to cover moves it; hashing itself moves nothing.
+TEST_P(StateHashChangeTest, EachKindOfStateChangesTheHash)
+{
+    test::ScratchFolder data;
+    TrackWorld run(data.Path());
+    run.RunFor(26.0); // customers walk, logs lie about, the player carries some
+    const uint64_t before = HashWorldState(run.world);
+    ASSERT_EQ(HashWorldState(run.world), before);
+    GetParam().make(run.world);
+    EXPECT_NE(HashWorldState(run.world), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StateHashChangeTest,
+    ::testing::Values(
+        StateChange{"AReflectedField", [](World& world) { ++world.FindObjectOfType<tg::PlayerStackManager>()->m_MaxStackCounter; }},
+        StateChange{"ATransform",
+                    [](World& world)
+                    {
+                        Transform& moved = world.FindObjectOfType<tg::PlayerStackManager>()->GetGameObject().GetTransform();
+                        moved.SetLocalPosition(moved.GetLocalPosition() + Vector3(0.0f, 0.001f, 0.0f));
+                    }},
+        StateChange{"ABodysVelocity",
+                    [](World& world)
+                    {
+                        Rigidbody* body = nullptr;
+                        for (Rigidbody* candidate : world.FindObjectsOfType<Rigidbody>())
+                            if (!body && !candidate->IsKinematic() && candidate->GetPhysicsBody() != nullptr)
+                                body = candidate;
+                        ASSERT_NE(body, nullptr);
+                        const float before = body->GetVelocity().x;
+                        body->SetVelocity(body->GetVelocity() + Vector3(0.5f, 0.0f, 0.0f));
+                        ASSERT_NE(body->GetVelocity().x, before);
+                    }},
+        StateChange{"AnAgentsDestination",
+                    [](World& world)
+                    {
+                        NavMeshAgent* agent = world.FindObjectOfType<NavMeshAgent>();
+                        ASSERT_NE(agent, nullptr);
+                        agent->SetDestination(agent->GetDestination() + Vector3(1.0f, 0.0f, 0.0f));
+                    }},
+        StateChange{"AnObjectsActivation",
+                    [](World& world)
+                    {
+                        GameObject& object = world.FindObjectOfType<tg::PlayerStackManager>()->GetGameObject();
+                        object.SetActive(!object.ActiveSelf());
+                    }}),
+    [](const ::testing::TestParamInfo<StateChange>& change) { return std::string(change.param.name); });
 
 // Every key of both stores' files, with its value as text.
 std::map<std::string, std::string> StoredQuantities(const std::filesystem::path& data)
