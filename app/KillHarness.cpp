@@ -110,8 +110,8 @@ bool ReadSome(Child& child)
 }
 
 // Both stores as a restart opens them; what is wrong with the folder after kill `label`.
-void CheckFolder(const Child& child, bool killed, const std::vector<LedgerLine>& reference,
-                 KillHarnessResult& result)
+long long CheckFolder(const Child& child, bool killed, const std::vector<LedgerLine>& reference,
+                      KillHarnessResult& result)
 {
     const std::string label = fmt::format("kill {}", child.index);
     const std::vector<LedgerLine> seen = ParseLedger(child.output);
@@ -156,7 +156,7 @@ void CheckFolder(const Child& child, bool killed, const std::vector<LedgerLine>&
         result.failures.push_back(fmt::format("{}: {} coins stored, outside what was earned ({}) and kept", label,
                                               stored, earnedMost));
     if (!killed)
-        return;
+        return stored;
     // The reference's first line is the wallet's opening balance, the others its changes.
     if (done == 0)
         ++result.killedBeforeTheWallet;
@@ -166,6 +166,29 @@ void CheckFolder(const Child& child, bool killed, const std::vector<LedgerLine>&
         ++result.killedWhileEarning;
     else
         ++result.killedAfterTheLastCoin;
+    return stored;
+}
+
+// Starts the child again on the killed folder, as the player would start the game, and reads until
+// its wallet is up: it must open with the coins the store holds.
+void CheckRestart(const std::vector<std::string>& command, const Child& killed, long long stored,
+                  KillHarnessResult& result)
+{
+    Child again = Spawn(command, killed.data, killed.index);
+    std::vector<LedgerLine> seen;
+    while (seen.empty() && ReadSome(again))
+        seen = ParseLedger(again.output);
+    ::kill(again.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(again.pid, &status, 0);
+    ::close(again.out);
+    ++result.restarts;
+    if (seen.empty())
+        result.failures.push_back(fmt::format("kill {}: the restarted child never had its wallet up", killed.index));
+    else if (seen.front().coins != stored)
+        result.failures.push_back(fmt::format("kill {}: the restarted game opened its wallet with {} coins, the store "
+                                              "holds {}",
+                                              killed.index, seen.front().coins, stored));
 }
 
 } // namespace
@@ -201,8 +224,12 @@ KillHarnessResult RunKillHarness(const KillHarnessOptions& options)
     }
 
     std::mt19937_64 random(options.seed);
-    std::uniform_real_distribution<double> moment(0.0, std::max(result.referenceSeconds, 0.01));
+    // Children running side by side run slower than the reference ran alone: the moments reach past
+    // its time, and a child that ends before its moment is checked as a finished run.
+    std::uniform_real_distribution<double> moment(0.0, 1.25 * std::max(result.referenceSeconds, 0.01));
     std::vector<Child> running;
+    // Killed folders to start again once the kills are done, so that no restart delays a kill.
+    std::vector<std::pair<Child, long long>> restarts;
     int started = 0;
     // Children that end before their moment are checked too but are no kill; the cap keeps a child
     // that always ends early from running forever.
@@ -255,11 +282,19 @@ KillHarnessResult RunKillHarness(const KillHarnessOptions& options)
                 ++result.finishedFirst;
             if (!killed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
                 result.failures.push_back(fmt::format("kill {}: the child ended with status {}", child.index, status));
-            CheckFolder(child, killed, reference, result);
-            std::filesystem::remove_all(child.data);
+            const long long stored = CheckFolder(child, killed, reference, result);
+            if (killed && options.restartEvery > 0 && result.kills % options.restartEvery == 0)
+                restarts.push_back({std::move(child), stored});
+            else
+                std::filesystem::remove_all(child.data);
             fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
         }
+    }
+    for (auto& [child, stored] : restarts)
+    {
+        CheckRestart(options.child, child, stored, result);
+        std::filesystem::remove_all(child.data);
     }
     if (options.workFolder.empty())
         std::filesystem::remove_all(work);

@@ -19,6 +19,9 @@ struct KillHarnessOptions
     int kills = 1000; ///< Kills to make. [Limit: >= 1]
     int jobs = 3;     ///< Children at once. [Limit: >= 1]
     uint64_t seed = 1;
+    /// Every this many kills, the child is started again on the killed folder until its wallet is up,
+    /// and must open it with the coins the store holds. [0: never]
+    int restartEvery = 10;
     /// Holds the data folders (one per child, removed once checked); a fresh temporary folder when empty.
     std::filesystem::path workFolder;
 };
@@ -28,12 +31,13 @@ struct KillHarnessResult
     int kills = 0;                ///< Children killed and checked.
     int finishedFirst = 0;        ///< Children that ended before their moment came (checked as well).
     size_t referenceLines = 0;    ///< Ledger lines of the unkilled reference run (opening balance, changes).
-    double referenceSeconds = 0;  ///< Its wall time: the moments are drawn from [0, this).
+    double referenceSeconds = 0;  ///< Its wall time: the moments are drawn from [0, 1.25 × this).
     int killedBeforeTheWallet = 0;   ///< Killed before the level's wallet was up.
     int killedBeforeTheFirstCoin = 0; ///< Killed with the wallet up, before any coin was earned.
     int killedWhileEarning = 0;       ///< Killed between the first and the last coin change.
     int killedAfterTheLastCoin = 0;
     int restoredFromBackup = 0; ///< Stores found missing (killed between the renames) and restored.
+    int restarts = 0;           ///< Children started again on a killed folder and checked.
     std::vector<std::string> failures; ///< One line per broken invariant, naming the kill.
 
     bool Ok() const { return failures.empty() && kills > 0; }

@@ -28,9 +28,9 @@ int KillTestCommand(const KillTestOptions& options)
                 result.kills, result.finishedFirst, static_cast<unsigned long long>(options.seed),
                 result.referenceSeconds, result.referenceLines);
     std::printf("timberloop killtest: killed before the wallet was up %d, before the first coin %d, while "
-                "earning %d, after the last coin %d; %d stores restored from their previous copy\n",
+                "earning %d, after the last coin %d; %d stores restored from their previous copy; %d restarts\n",
                 result.killedBeforeTheWallet, result.killedBeforeTheFirstCoin, result.killedWhileEarning,
-                result.killedAfterTheLastCoin, result.restoredFromBackup);
+                result.killedAfterTheLastCoin, result.restoredFromBackup, result.restarts);
     for (const std::string& failure : result.failures)
         std::printf("timberloop killtest: FAILED %s\n", failure.c_str());
     return result.Ok() ? 0 : 1;

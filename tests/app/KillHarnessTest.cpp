@@ -39,6 +39,7 @@ TEST_F(KillHarnessTest, EveryKillOfASavingRunLeavesWholeStoresAndAccountedCoins)
     EXPECT_EQ(result.kills, 24);
     EXPECT_GE(result.referenceLines, 10u) << "the track earns coin by coin";
     EXPECT_GT(result.referenceSeconds, 0.0);
+    EXPECT_EQ(result.restarts, 2) << "every tenth killed folder is played again";
     EXPECT_EQ(result.killedBeforeTheWallet + result.killedBeforeTheFirstCoin + result.killedWhileEarning +
                   result.killedAfterTheLastCoin,
               result.kills);
