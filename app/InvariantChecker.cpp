@@ -34,29 +34,29 @@ int64_t StoredCoins(const World& world)
                                                                    : 0;
 }
 
-// Where each item is listed: the carried stacks, the customers' hands and the finders' index of loose
-// wood. One entry per place it is listed in.
+// Where each item is listed: the carried stacks and the customers' hands (carriers), and the
+// finders' index of loose wood. One entry per place it is listed in.
 struct ItemPlaces
 {
-    std::map<uint64_t, std::vector<std::string>> listedIn;
-    std::vector<std::string> deadEntries;
+    struct Place
+    {
+        std::string name;
+        bool carries = false;
+    };
+    std::map<uint64_t, std::vector<Place>> listedIn;
+    std::vector<std::string> deadEntries; ///< Carriers that list a destroyed item.
 
-    void Add(const std::vector<Ref<tg::IStackableItem>>& list, const std::string& place)
+    void Add(const std::vector<Ref<tg::IStackableItem>>& list, const std::string& place, bool carries)
     {
         for (const Ref<tg::IStackableItem>& item : list)
         {
             if (item)
-                listedIn[item->GetInstanceID()].push_back(place);
-            else
+                listedIn[item->GetInstanceID()].push_back({place, carries});
+            else if (carries)
                 deadEntries.push_back(place);
         }
     }
 };
-
-bool IsCarrierList(const std::string& place)
-{
-    return place.rfind("finder", 0) != 0;
-}
 
 } // namespace
 
@@ -74,12 +74,10 @@ InvariantChecker::InvariantChecker(World& world, InvariantLimits limits)
     : m_World(world), m_Limits(limits), m_StartCoins(StoredCoins(world))
 {
     tg::CurrencyManager::OnBalanceChangedEvent.Add(this,
-                                                   [this](tg::Currencies currency, int64_t change, int32_t balance)
+                                                   [this](tg::Currencies currency, int64_t change, int32_t)
                                                    {
-                                                       if (currency != tg::Currencies::COINS)
-                                                           return;
-                                                       (change >= 0 ? m_Earned : m_Spent) += std::abs(change);
-                                                       (void)balance;
+                                                       if (currency == tg::Currencies::COINS)
+                                                           (change >= 0 ? m_Earned : m_Spent) += std::abs(change);
                                                    });
 }
 
@@ -122,14 +120,13 @@ void InvariantChecker::CheckItems(std::vector<std::string>& failures)
 {
     ItemPlaces places;
     for (const tg::PlayerStackManager* stack : m_World.FindObjectsOfType<tg::PlayerStackManager>(true))
-        places.Add(stack->m_ActiveStackList, "the stack of " + stack->GetGameObject().GetName());
+        places.Add(stack->m_ActiveStackList, "the stack of " + stack->GetGameObject().GetName(), true);
     for (const tg::IACustomer* customer : m_World.FindObjectsOfType<tg::IACustomer>(true))
-        places.Add(customer->m_WoodStackList, "the hands of " + customer->GetGameObject().GetName());
+        places.Add(customer->m_WoodStackList, "the hands of " + customer->GetGameObject().GetName(), true);
     for (const tg::WoodFinder* finder : m_World.FindObjectsOfType<tg::WoodFinder>(true))
-        places.Add(finder->m_AvailableItems, "finder " + finder->GetGameObject().GetName());
+        places.Add(finder->m_AvailableItems, "the loose wood of " + finder->GetGameObject().GetName(), false);
     for (const std::string& place : places.deadEntries)
-        if (IsCarrierList(place))
-            failures.push_back(fmt::format("items: {} lists a destroyed item", place));
+        failures.push_back(fmt::format("items: {} lists a destroyed item", place));
 
     std::map<uint64_t, int> unplaced;
     for (const tg::IStackableItem* item : m_World.FindObjectsOfType<tg::IStackableItem>())
@@ -140,13 +137,13 @@ void InvariantChecker::CheckItems(std::vector<std::string>& failures)
         int carriers = 0;
         int finders = 0;
         if (listed != places.listedIn.end())
-            for (const std::string& place : listed->second)
-                ++(IsCarrierList(place) ? carriers : finders);
+            for (const ItemPlaces::Place& place : listed->second)
+                ++(place.carries ? carriers : finders);
         if (carriers + finders > 1 && carriers > 0)
         {
             std::string where;
-            for (const std::string& place : listed->second)
-                where += (where.empty() ? "" : ", ") + place;
+            for (const ItemPlaces::Place& place : listed->second)
+                where += (where.empty() ? "" : ", ") + place.name;
             failures.push_back(fmt::format("items: {} is in {} places at once: {}", name, carriers + finders, where));
         }
         else if (finders > 1)
