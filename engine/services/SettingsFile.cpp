@@ -196,6 +196,14 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
                         file.string(), line, column));
         return;
     }
+    catch (const json::exception&)
+    {
+        // A number past any double: the parser throws a range error, which names the number only.
+        Log::Error(fmt::format("settings file {} is not valid JSON (a number too large to read); using the "
+                               "environment and defaults",
+                               file.string()));
+        return;
+    }
     Reader reader(file.string());
     if (!root.is_object())
     {
