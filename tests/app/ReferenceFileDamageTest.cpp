@@ -2,10 +2,9 @@
 // single-bit flip, every changed byte and every cut of the preferences and of the save file leads to
 // the previous good copy, or to the defaults when there is none, with one line naming the file —
 // never a crash, never a silently wrong value.
-#include "engine/stores/FilePreferences.h"
-#include "engine/stores/JsonSaveFile.h"
 #include "platform/core/Log.h"
 #include "tests/app/TrackWorld.h"
+#include "tests/engine/stores/DescribeStores.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <fmt/format.h>
@@ -19,23 +18,14 @@ namespace
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-std::string DescribePreferences(const std::filesystem::path& file)
+std::string PreferencesFound(const std::filesystem::path& file)
 {
-    FilePreferences prefs(file, {false, nullptr});
-    std::string out;
-    for (const auto& [key, value] : prefs.Values())
-        out += key + "=" + std::visit([](const auto& v) { return fmt::format("{}", v); }, value) + ";";
-    return out;
+    return test::DescribePreferences(file, {false, nullptr});
 }
 
-std::string DescribeSaveFile(const std::filesystem::path& file)
+std::string SaveFileFound(const std::filesystem::path& file)
 {
-    JsonSaveFile save(file, {false, nullptr});
-    save.LoadCache();
-    std::string out;
-    for (const std::string& key : save.GetKeys(SaveLocation::Cache))
-        out += key + "=" + save.GetJson(key, SaveLocation::Cache).value_or("?") + ";";
-    return out;
+    return test::DescribeSaveFile(file, {false, nullptr});
 }
 
 struct GameFile
@@ -131,8 +121,8 @@ TEST_P(ReferenceFileDamageTest, EveryFlipAndEveryCutFallsBackWithOneLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(GameFiles, ReferenceFileDamageTest,
-                         ::testing::Values(GameFile{"preferences.json", DescribePreferences},
-                                           GameFile{"gameData.json", DescribeSaveFile}),
+                         ::testing::Values(GameFile{"preferences.json", PreferencesFound},
+                                           GameFile{"gameData.json", SaveFileFound}),
                          [](const ::testing::TestParamInfo<GameFile>& file)
                          { return std::string(file.param.name[0] == 'p' ? "Preferences" : "SaveFile"); });
 
