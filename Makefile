@@ -5,7 +5,7 @@ FUZZ_TIME ?= 60
 # Large enough for the deep seeds in fuzz/corpus/ (nesting far past the stores' depth limit).
 FUZZ_MAX_LEN ?= 262144
 
-.PHONY: setup build run play test test-dev test-asan bench fuzz format clean
+.PHONY: setup build run play test test-dev test-asan bench fuzz fuzz-one killtest soak format clean
 
 setup:
 	@bash tools/setup.sh
@@ -40,20 +40,58 @@ test-asan: setup
 bench: build
 	build/release/bin/timberloop bench
 
-# Each fuzz target runs FUZZ_TIME seconds from its seed corpus (fuzz/corpus/); new inputs go to
-# build/fuzz/work/, findings to build/fuzz/.
+# Each fuzz target runs FUZZ_TIME seconds from its seed corpus (fuzz/corpus/, and the shipped content
+# where it is of the target's kind); new inputs go to build/fuzz/work/, findings to build/fuzz/.
+# FUZZ_TARGETS picks some of them; FUZZ_JOBS runs that many at once (at the lowest priority).
+FUZZ_TARGETS ?= preferences savefile scene content_scene content_template content_upgrades content_requests tracks settings
+FUZZ_JOBS ?= 1
+fuzz_seeds_preferences = fuzz/corpus/preferences
+fuzz_seeds_savefile = fuzz/corpus/savefile
+fuzz_seeds_scene = fuzz/corpus/scene
+fuzz_seeds_content_scene = content/scenes
+fuzz_seeds_content_template = content/templates
+fuzz_seeds_content_upgrades = fuzz/corpus/upgrades
+fuzz_seeds_content_requests = fuzz/corpus/requests
+fuzz_seeds_tracks = content/tracks
+fuzz_seeds_settings = fuzz/corpus/settings
+fuzz_flags_scene = -dict=fuzz/scene.dict
+fuzz_flags_content_scene = -dict=fuzz/scene.dict
+fuzz_flags_content_template = -dict=fuzz/scene.dict
+
 fuzz:
 	@bash tools/setup.sh fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
-	@for t in preferences savefile; do \
-	  mkdir -p build/fuzz/work/$$t && echo "fuzz: $$t for $(FUZZ_TIME) s" && \
-	  build/fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
-	    build/fuzz/work/$$t fuzz/corpus/$$t || exit 1; \
-	done
-	mkdir -p build/fuzz/work/scene
-	build/fuzz/bin/scene_loader_fuzz -max_total_time=$(FUZZ_TIME) -dict=fuzz/scene.dict -print_final_stats=1 \
-		-artifact_prefix=build/fuzz/ build/fuzz/work/scene fuzz/corpus/scene
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(FUZZ_JOBS) -I{} $(MAKE) --no-print-directory fuzz-one FUZZ_TARGET={}
+
+fuzz-one:
+	@mkdir -p build/fuzz/work/$(FUZZ_TARGET) build/fuzz/logs
+	@echo "fuzz: $(FUZZ_TARGET) for $(FUZZ_TIME) s (log: build/fuzz/logs/$(FUZZ_TARGET).log)"
+	@nice -n 19 build/fuzz/bin/fuzz_$(FUZZ_TARGET) -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN) \
+	  -print_final_stats=1 -artifact_prefix=build/fuzz/$(FUZZ_TARGET)- $(fuzz_flags_$(FUZZ_TARGET)) \
+	  build/fuzz/work/$(FUZZ_TARGET) $(fuzz_seeds_$(FUZZ_TARGET)) > build/fuzz/logs/$(FUZZ_TARGET).log 2>&1 \
+	  || { tail -n 40 build/fuzz/logs/$(FUZZ_TARGET).log; exit 1; }
+	@grep -E '^stat::number_of_executed_units|^Done' build/fuzz/logs/$(FUZZ_TARGET).log | sed 's/^/fuzz: $(FUZZ_TARGET): /'
+
+# SIGKILL at KILLS seeded random moments of a run that saves often; the stores and the coins are checked
+# after every kill (docs/reliability.md). KILL_CHILD replaces the child command ({data}: its folder).
+KILLS ?= 1000
+KILL_JOBS ?= 3
+KILL_SEED ?= 1
+KILL_CHILD ?=
+killtest: build
+	nice -n 10 build/release/bin/timberloop killtest --kills $(KILLS) --jobs $(KILL_JOBS) --seed $(KILL_SEED) \
+	  $(if $(KILL_CHILD),-- $(KILL_CHILD))
+
+# A long run under the address and undefined-behaviour sanitizers, the invariants checked every game
+# minute. SOAK_INPUT drives it (the recorded track until the autopilot plays).
+SOAK_SECONDS ?= 36000
+SOAK_INPUT ?= content/tracks/core-loop.json
+soak: setup
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target timberloop
+	nice -n 10 build/asan/bin/timberloop run --data-dir $$(mktemp -d) --input $(SOAK_INPUT) \
+	  --seconds $(SOAK_SECONDS) --check-every 60 --save-every 60
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

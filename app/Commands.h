@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RunWatch.h"
 #include "platform/data/ContentLibrary.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ struct RunOptions
     bool autopilot = false; ///< The autopilot plays (until `seconds`, `levels` or `untilLevel`).
     int levels = 0;         ///< With the autopilot: stop after this many completed levels; 0: no limit.
     int untilLevel = 0;     ///< With the autopilot: stop once the level counter reaches this; 0: no limit.
+    WatchOptions watch;                ///< Hashes, invariant checks, saves and the coin ledger.
 };
 
 struct PlayOptions
@@ -52,12 +54,22 @@ struct PlayOptions
     bool overlay = false; ///< The overlay (F1) open from the start.
 };
 
+struct KillTestOptions
+{
+    int kills = 1000;
+    int jobs = 3;
+    uint64_t seed = 1;
+    std::filesystem::path workFolder;
+    std::vector<std::string> child; ///< Empty: `timberloop run` of the core-loop track, saving often.
+};
+
 /// Each returns the process exit code.
 int RunCommand(const RunOptions& options);
 int PlayCommand(const PlayOptions& options);
 int BenchCommand(const CommonOptions& options, const std::vector<std::string>& benchmarkArgs);
 struct BalanceOptions;
 int BalanceCommand(const BalanceOptions& options);
+int KillTestCommand(const KillTestOptions& options);
 int CheckCommand(const CommonOptions& options, const std::vector<std::filesystem::path>& paths);
 
 /// The game's content folder: $TIMBERLOOP_CONTENT when set, else the first content/ folder with a
@@ -71,5 +83,10 @@ std::filesystem::path DefaultContentFolder();
 /// they load.
 std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command,
                                      ContentLibrary::AssetPatch patch = {});
+
+/// The kill test's default child: `timberloop`'s run of the core-loop track, saving every 0.25
+/// game seconds and printing the coin ledger; "{data}" stands for its data folder.
+std::vector<std::string> DefaultKillChild(const std::filesystem::path& timberloop);
+
 
 } // namespace tl::app

@@ -73,6 +73,7 @@ int RunCommand(const RunOptions& options)
                            : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
     // The wallet as the level first had it: what the run earned is counted from there.
     std::optional<int> startCoins;
+    RunWatch watch(world, options.watch);
     int code = 0;
     if (options.autopilot)
     {
@@ -83,13 +84,18 @@ int RunCommand(const RunOptions& options)
         limits.levels = options.levels;
         limits.untilLevel = options.untilLevel;
         limits.progressLine = ::isatty(::fileno(stdout)) != 0;
-        if (series)
-            limits.afterFrame = [&series, &world] { series->AfterFrame(world); };
+        limits.afterFrame = [&series, &world, &watch]
+        {
+            watch.AfterFrame();
+            if (series)
+                series->AfterFrame(world);
+        };
         code = autopilot::RunAutopilot(world, limits, stdout);
     }
     for (int i = 0; !options.autopilot && i < frames && !world.QuitRequested(); ++i)
     {
         world.Tick(options.frameDt);
+        watch.AfterFrame();
         if (series)
             series->AfterFrame(world);
         if (!startCoins)
@@ -120,6 +126,8 @@ int RunCommand(const RunOptions& options)
         std::printf("timberloop run: %d coins earned, %d in the wallet\n", *coins - *startCoins, *coins);
     else if (coins && options.autopilot)
         std::printf("timberloop run: %d in the wallet\n", *coins);
+    if (watch.Finish() != 0)
+        return 3;
     return code;
 }
 

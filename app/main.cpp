@@ -36,6 +36,12 @@ int main(int argc, char** argv)
     runCommand->add_option("--levels", run.levels, "With --autopilot: stop after this many completed levels");
     runCommand->add_option("--until-level", run.untilLevel,
                            "With --autopilot: stop once the level counter reaches this level");
+    runCommand->add_option("--hash-every", run.watch.hashEvery, "Print the world's state hash every S game seconds");
+    runCommand->add_option("--check-every", run.watch.checkEvery,
+                           "Check the invariants (coins, items, positions, objects, memory) every S game seconds");
+    runCommand->add_option("--save-every", run.watch.saveEvery, "Save (a focus loss and regain) every S game seconds");
+    runCommand->add_flag("--ledger", run.watch.ledger, "Print the coins after every frame that changed them");
+    runCommand->add_option("--max-objects", run.watch.limits.maxObjects, "Object count the checks allow");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
@@ -89,6 +95,17 @@ int main(int argc, char** argv)
     addCommon(checkCommand);
     checkCommand->add_option("paths", checkPaths, "Files or folders (default: content/)");
 
+    KillTestOptions killTest;
+    CLI::App* killTestCommand = cli.add_subcommand(
+        "killtest", "Kill a saving run with SIGKILL at random moments and check the stores after each");
+    killTestCommand->add_option("--kills", killTest.kills, "Kills to make");
+    killTestCommand->add_option("--jobs", killTest.jobs, "Children at once");
+    killTestCommand->add_option("--seed", killTest.seed, "Seed of the kill moments");
+    killTestCommand->add_option("--work", killTest.workFolder, "Folder for the children's data folders");
+    killTestCommand->add_option("child", killTest.child,
+                                "The child command after --; {data} stands for its data folder "
+                                "(default: a run of the core-loop track)");
+
     CLI11_PARSE(cli, argc, argv);
 
     if (runCommand->parsed())
@@ -96,6 +113,8 @@ int main(int argc, char** argv)
         run.common = common;
         return RunCommand(run);
     }
+    if (killTestCommand->parsed())
+        return KillTestCommand(killTest);
     if (playCommand->parsed())
     {
         play.common = common;

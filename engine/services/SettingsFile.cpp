@@ -99,9 +99,13 @@ public:
     // Warns about fields outside `known`: most likely a misspelt name.
     void Unknown(const json& section, const std::string& path, std::initializer_list<const char*> known)
     {
-        for (const auto& [name, value] : section.items())
+        for (const auto& item : section.items())
+        {
+            // A named copy: clang 14 cannot capture a structured binding in the lambda.
+            const std::string& name = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
                 Warn(fmt::format("unknown setting {}{}{}", path, path.empty() ? "" : ".", name));
+        }
     }
 
     // The object at `section.field`; an empty one (with a warning when it is something else).
@@ -190,6 +194,14 @@ void ReadFile(const std::filesystem::path& file, LoadedSettings& out)
             fmt::format("settings file {} is not valid JSON (line {}, column {}); using the environment "
                         "and defaults",
                         file.string(), line, column));
+        return;
+    }
+    catch (const json::exception&)
+    {
+        // A number past any double: the parser throws a range error, which names the number only.
+        Log::Error(fmt::format("settings file {} is not valid JSON (a number too large to read); using the "
+                               "environment and defaults",
+                               file.string()));
         return;
     }
     Reader reader(file.string());

@@ -128,10 +128,12 @@ std::string CurrencyManager::GetDBKey(Currencies currency) const
 void CurrencyManager::Change(Currencies currency, int64_t newBalance)
 {
     const int32_t balance = Saturate(newBalance);
+    const int64_t change = newBalance - m_CurrencyToCountDict[currency];
     m_CurrencyToCountDict[currency] = balance;
     Prefs().SetInt(GetDBKey(currency), balance);
     if (m_InventoryManager)
         m_InventoryManager->UpdateCurrencyText(currency, balance);
+    OnBalanceChangedEvent.Raise(currency, change, balance);
 }
 
 bool CurrencyManager::HasBalance(Currencies currency, const char* operation) const

@@ -3,6 +3,7 @@
 #include "game/core/Currencies.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/event/Event.h"
 
 #include <cstdint>
 #include <map>
@@ -49,6 +50,13 @@ public:
     void _CHEATBUTTON();
 
     void OnUpdate() override;
+
+    /// Raised after every change of a balance, by any wallet: the currency, the change asked for
+    /// (positive: earned, negative: spent; a set counts its difference) and the balance now held
+    /// (which differs from the old balance plus the change only where it saturated). What the
+    /// run's invariant checks and ledger count coins by.
+    using BalanceChanged = tl::Event<Currencies, int64_t, int32_t>;
+    static inline BalanceChanged OnBalanceChangedEvent;
 
 private:
     std::map<Currencies, int32_t> m_CurrencyToCountDict;

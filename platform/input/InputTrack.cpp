@@ -159,7 +159,7 @@ InputTrackResult InputTrack::Parse(std::string_view json, std::string_view sourc
     {
         doc = Json::parse(json);
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e) // a syntax error, or a number too large for a double
     {
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " tag; keep the line and column.

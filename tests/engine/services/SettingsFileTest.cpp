@@ -134,6 +134,21 @@ TEST_F(SettingsFileTest, MalformedValuesAreIgnoredNamedButNeverShown)
     EXPECT_FALSE(LogMentions(badEnvKey));
 }
 
+TEST_F(SettingsFileTest, ANumberTooLargeToReadIsInvalidJsonNotACrash)
+{
+    // The parser throws a range error for it, not a syntax error.
+    WriteFileBytes(File(), R"({"ads": {"simulation": {"fillRate": 3333e956322132}}, "debug": {"keys": true}})");
+    m_Env[SettingsVariables::BannerAdUnitId] = MakeKey(16, Hex, 11);
+
+    const LoadedSettings settings = LoadSettings(File(), Env());
+    EXPECT_EQ(settings.services.ads.bannerAdUnitId, m_Env[SettingsVariables::BannerAdUnitId]);
+    EXPECT_FALSE(settings.services.debug.debugKeys) << "nothing of the file is used";
+    ASSERT_EQ(Log::Entries().size(), 1u);
+    EXPECT_EQ(Log::Entries()[0].level, LogLevel::Error);
+    EXPECT_TRUE(Log::Contains("is not valid JSON (a number too large to read)"));
+    EXPECT_FALSE(LogMentions("3333e956322132"));
+}
+
 TEST_F(SettingsFileTest, InvalidJsonGivesItsPositionButNotItsText)
 {
     const std::string key = MakeKey(86, Alnum, 9);

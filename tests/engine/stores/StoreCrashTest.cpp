@@ -3,6 +3,7 @@
 #include "engine/stores/JsonSaveFile.h"
 #include "platform/core/Log.h"
 #include "tests/engine/stores/CrashingStoreIo.h"
+#include "tests/engine/stores/DescribeStores.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <fmt/format.h>
@@ -38,12 +39,7 @@ struct PreferencesCase
     }
     static std::string Describe(const std::filesystem::path& file, StoreOptions options = {})
     {
-        FilePreferences prefs(file, options);
-        std::string out;
-        for (const auto& [key, value] : prefs.Values())
-            out += fmt::format("{}={};", key,
-                               std::visit([](const auto& v) { return fmt::format("{}", v); }, value));
-        return out;
+        return DescribePreferences(file, options);
     }
 };
 
@@ -73,12 +69,7 @@ struct SaveFileCase
     }
     static std::string Describe(const std::filesystem::path& file, StoreOptions options = {})
     {
-        JsonSaveFile save(file, options);
-        save.LoadCache();
-        std::string out;
-        for (const std::string& key : save.GetKeys(SaveLocation::Cache))
-            out += key + "=" + save.GetJson(key, SaveLocation::Cache).value_or("?") + ";";
-        return out;
+        return DescribeSaveFile(file, options);
     }
 };
 

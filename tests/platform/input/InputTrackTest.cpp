@@ -105,6 +105,9 @@ TEST_F(InputTrackTest, BadTrackIsAnErrorNamingTheFileAndTheEntry)
         {R"([{"frame": 1,)", {"not valid JSON", "line 1"}},
         {R"({"frame": 1})", {"must be a JSON list", "object"}},
         {"", {"not valid JSON"}},
+        // Past any double: the JSON library throws a range error of its own, not a syntax error.
+        {R"([{"frame": 1, "time": 15.8166e67491570115, "type": "keyDown", "key": "C"}])",
+         {"not valid JSON", "number overflow"}},
         {"[5]", {"entry [0]", "must be an object"}},
         {R"([{"type": "keyDown", "key": "C"}])", {"entry [0]", "missing \"frame\""}},
         {R"([{"frame": 1.5, "type": "keyDown", "key": "C"}])", {"entry [0]", "whole number"}},

@@ -1,0 +1,62 @@
+// The SIGKILL harness on the real game (a CI-sized count; `make killtest` makes the full one) and on a
+// child that damages its own store, which the harness must report.
+#include "app/Commands.h"
+#include "app/KillHarness.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace tl::app
+{
+namespace
+{
+
+std::filesystem::path TimberloopBinary()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "timberloop";
+}
+
+class KillHarnessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("TIMBERLOOP_CONTENT", (std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content").c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("TIMBERLOOP_CONTENT"); }
+};
+
+TEST_F(KillHarnessTest, EveryKillOfASavingRunLeavesWholeStoresAndAccountedCoins)
+{
+    ASSERT_TRUE(std::filesystem::exists(TimberloopBinary()));
+    KillHarnessOptions options;
+    options.child = DefaultKillChild(TimberloopBinary());
+    options.kills = 24;
+    options.jobs = 2;
+    options.seed = 31;
+    const KillHarnessResult result = RunKillHarness(options);
+    EXPECT_TRUE(result.Ok()) << ::testing::PrintToString(result.failures);
+    EXPECT_EQ(result.kills, 24);
+    EXPECT_GE(result.referenceLines, 10u) << "the track earns coin by coin";
+    EXPECT_GT(result.referenceSeconds, 0.0);
+    EXPECT_EQ(result.restarts, 2) << "every tenth killed folder is played again";
+    EXPECT_EQ(result.killedBeforeTheWallet + result.killedBeforeTheFirstCoin + result.killedWhileEarning +
+                  result.killedAfterTheLastCoin,
+              result.kills);
+}
+
+TEST_F(KillHarnessTest, AChildThatTearsItsPreferencesIsReported)
+{
+    KillHarnessOptions options;
+    options.child = {"sh", "-c", "printf '{\"format\":\"timberl' > {data}/preferences.json; sleep 0.2"};
+    options.kills = 2;
+    options.jobs = 1;
+    const KillHarnessResult result = RunKillHarness(options);
+    EXPECT_FALSE(result.Ok());
+    ASSERT_FALSE(result.failures.empty());
+    EXPECT_NE(result.failures.front().find("a store fell back after the kill"), std::string::npos)
+        << result.failures.front();
+}
+
+} // namespace
+} // namespace tl::app
