@@ -1,7 +1,11 @@
 #include "app/InvariantChecker.h"
 
+#include "game/conversion/ConvertorCustomerStall.h"
+#include "game/conversion/ConvertorMachine.h"
+#include "game/conversion/PaintPoolMachine.h"
 #include "game/core/CurrencyManager.h"
 #include "game/customers/IACustomer.h"
+#include "game/helpers/HelperWorker.h"
 #include "game/player/IStackableItem.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/wood/WoodFinder.h"
@@ -123,6 +127,23 @@ void InvariantChecker::CheckItems(std::vector<std::string>& failures)
         places.Add(stack->m_ActiveStackList, "the stack of " + stack->GetGameObject().GetName(), true);
     for (const tg::IACustomer* customer : m_World.FindObjectsOfType<tg::IACustomer>(true))
         places.Add(customer->m_WoodStackList, "the hands of " + customer->GetGameObject().GetName(), true);
+    for (const tg::HelperWorker* helper : m_World.FindObjectsOfType<tg::HelperWorker>(true))
+        places.Add(helper->m_StackWood, "the head of " + helper->GetGameObject().GetName(), true);
+    const auto addMachine = [&places](const auto& machine)
+    {
+        const std::string name = machine.GetGameObject().GetName();
+        places.Add(machine.m_WaitingForRefillList, "the drop grid of " + name, true);
+        places.Add(machine.m_WaitingForPickupList, "the pickup grid of " + name, true);
+        if (machine.m_ActiveItem)
+            places.Add({machine.m_ActiveItem}, "the work of " + name, true);
+    };
+    for (const tg::ConvertorMachine* machine : m_World.FindObjectsOfType<tg::ConvertorMachine>(true))
+        addMachine(*machine);
+    for (const tg::PaintPoolMachine* machine : m_World.FindObjectsOfType<tg::PaintPoolMachine>(true))
+        addMachine(*machine);
+    for (const tg::ConvertorCustomerStall* workshop : m_World.FindObjectsOfType<tg::ConvertorCustomerStall>(true))
+        if (workshop->FinishedItem())
+            places.Add({workshop->FinishedItem()}, "the counter of " + workshop->GetGameObject().GetName(), true);
     for (const tg::WoodFinder* finder : m_World.FindObjectsOfType<tg::WoodFinder>(true))
         places.Add(finder->m_AvailableItems, "the loose wood of " + finder->GetGameObject().GetName(), false);
     for (const std::string& place : places.deadEntries)

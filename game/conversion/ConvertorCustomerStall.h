@@ -57,6 +57,9 @@ public:
     bool m_CheckForCustomer = false;
     tl::Ref<ShapesPool> m_ShapesPool;
 
+    /// The item made and not yet handed over; null while none waits.
+    const tl::Ref<IStackableItem>& FinishedItem() const { return m_FinishedItem; }
+
 private:
     void HandOverCheck();
     /// Hands the finished item to the front customer when it still wants one; whether it did.
