@@ -84,13 +84,13 @@ killtest: build
 	  $(if $(KILL_CHILD),-- $(KILL_CHILD))
 
 # A long run under the address and undefined-behaviour sanitizers, the invariants checked every game
-# minute. SOAK_INPUT drives it (the recorded track until the autopilot plays).
+# minute: the autopilot plays from a fresh save (SOAK_INPUT=TRACK replays a track instead).
 SOAK_SECONDS ?= 36000
-SOAK_INPUT ?= content/tracks/core-loop.json
+SOAK_INPUT ?=
 soak: setup
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS) --target timberloop
-	nice -n 10 build/asan/bin/timberloop run --data-dir $$(mktemp -d) --input $(SOAK_INPUT) \
+	nice -n 10 build/asan/bin/timberloop run --data-dir $$(mktemp -d) $(if $(SOAK_INPUT),--input $(SOAK_INPUT),--autopilot) \
 	  --seconds $(SOAK_SECONDS) --check-every 60 --save-every 60
 
 format:

@@ -60,7 +60,7 @@ struct KillTestOptions
     int jobs = 3;
     uint64_t seed = 1;
     std::filesystem::path workFolder;
-    std::vector<std::string> child; ///< Empty: `timberloop run` of the core-loop track, saving often.
+    std::vector<std::string> child; ///< Empty: `timberloop run --autopilot`, saving often.
 };
 
 /// Each returns the process exit code.
@@ -84,8 +84,8 @@ std::filesystem::path DefaultContentFolder();
 std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options, const char* command,
                                      ContentLibrary::AssetPatch patch = {});
 
-/// The kill test's default child: `timberloop`'s run of the core-loop track, saving every 0.25
-/// game seconds and printing the coin ledger; "{data}" stands for its data folder.
+/// The kill test's default child: two game minutes of `timberloop`'s autopilot from a fresh save,
+/// saving every 0.25 game seconds and printing the coin ledger; "{data}" stands for its data folder.
 std::vector<std::string> DefaultKillChild(const std::filesystem::path& timberloop);
 
 

@@ -9,9 +9,8 @@ namespace tl::app
 
 std::vector<std::string> DefaultKillChild(const std::filesystem::path& timberloop)
 {
-    return {timberloop.string(),  "run",     "--data-dir",  "{data}", "--input",
-            (DefaultContentFolder() / "tracks/core-loop.json").string(), "--seconds", "36",
-            "--save-every", "0.25", "--ledger"};
+    return {timberloop.string(), "run",       "--data-dir", "{data}", "--autopilot", "--seconds",
+            "120",               "--save-every", "0.25",     "--ledger"};
 }
 
 int KillTestCommand(const KillTestOptions& options)

@@ -30,7 +30,10 @@ TEST_F(KillHarnessTest, EveryKillOfASavingRunLeavesWholeStoresAndAccountedCoins)
 {
     ASSERT_TRUE(std::filesystem::exists(TimberloopBinary()));
     KillHarnessOptions options;
-    options.child = DefaultKillChild(TimberloopBinary());
+    // The core-loop track rather than the autopilot: the same saving run, short enough for the suite.
+    options.child = {TimberloopBinary().string(), "run", "--data-dir", "{data}", "--input",
+                     (std::filesystem::path(TIMBERLOOP_SOURCE_DIR) / "content/tracks/core-loop.json").string(), "--seconds", "36",
+                     "--save-every", "0.25", "--ledger"};
     options.kills = 24;
     options.jobs = 2;
     options.seed = 31;
