@@ -56,6 +56,7 @@ struct Child
     pid_t pid = -1;
     int out = -1;
     std::string output;
+    Clock::time_point startedAt;
     Clock::time_point killAt;
     std::filesystem::path data;
     int index = 0;
@@ -226,7 +227,10 @@ KillHarnessResult RunKillHarness(const KillHarnessOptions& options)
     std::mt19937_64 random(options.seed);
     // Children running side by side run slower than the reference ran alone: the moments reach past
     // its time, and a child that ends before its moment is checked as a finished run.
-    std::uniform_real_distribution<double> moment(0.0, 1.25 * std::max(result.referenceSeconds, 0.01));
+    // A child that ends before its moment ran faster than the reference did: the moments are drawn
+    // from then on within the fastest run seen, so a reference slowed by a busy machine does not
+    // turn most children into finished runs.
+    double span = 1.25 * std::max(result.referenceSeconds, 0.01);
     std::vector<Child> running;
     // Killed folders to start again once the kills are done, so that no restart delays a kill.
     std::vector<std::pair<Child, long long>> restarts;
@@ -243,8 +247,9 @@ KillHarnessResult RunKillHarness(const KillHarnessOptions& options)
             const std::filesystem::path data = work / fmt::format("kill-{}", started + 1);
             std::filesystem::create_directories(data);
             Child child = Spawn(options.child, data, started + 1);
-            child.killAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(moment(random)));
+            child.startedAt = Clock::now();
+            child.killAt = child.startedAt + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                                 std::uniform_real_distribution<double>(0.0, span)(random)));
             running.push_back(std::move(child));
             ++started;
         }
@@ -279,7 +284,10 @@ KillHarnessResult RunKillHarness(const KillHarnessOptions& options)
             if (killed)
                 ++result.kills;
             else
+            {
                 ++result.finishedFirst;
+                span = std::min(span, std::chrono::duration<double>(Clock::now() - child.startedAt).count());
+            }
             if (!killed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
                 result.failures.push_back(fmt::format("kill {}: the child ended with status {}", child.index, status));
             const long long stored = CheckFolder(child, killed, reference, result);
