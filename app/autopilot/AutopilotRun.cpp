@@ -33,6 +33,8 @@ bool LimitReached(const RunLimits& limits, const Autopilot& autopilot, const Sig
         return true;
     if (limits.levels > 0 && autopilot.GetTally().LevelsCompleted() >= limits.levels)
         return true;
+    if (limits.wholeCycle && autopilot.GetTally().CycleDone())
+        return true;
     return limits.untilLevel > 0 && sight.level >= limits.untilLevel;
 }
 
@@ -54,7 +56,7 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
 
 int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
 {
-    Autopilot autopilot(world, limits.seed);
+    Autopilot autopilot(world, limits.seed, limits.strategy);
     using Steady = std::chrono::steady_clock;
     Steady::time_point nextLine = Steady::now();
     int code = 0;
@@ -65,7 +67,7 @@ int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
         autopilot.AfterFrame();
         if (limits.afterFrame)
             limits.afterFrame();
-        const Sight sight = Sight::Look(world);
+        const Sight sight = Sight::Look(world, limits.strategy);
         if (sight.time - autopilot.GetTally().LastProgress() > limits.stuckSeconds)
         {
             if (limits.progressLine)

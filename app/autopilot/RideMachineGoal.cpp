@@ -5,27 +5,53 @@
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
 #include "game/wood/MachineType.h"
+#include "game/wood/MountainBase.h"
+#include "game/world/WoodPortal.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tl::autopilot
 {
 
+namespace
+{
+
+/// True when a closed wood portal still waits for a mountain `machine` works.
+bool PortalWaitsOn(const tg::ChopMachineController& machine)
+{
+    const tg::WoodPortal* portal = tg::WoodPortal::Instance.Get();
+    if (portal == nullptr || portal->IsPortalUnlocked() || !portal->GetGameObject().ActiveInHierarchy())
+        return false;
+    return std::any_of(portal->m_AllMountainBases.begin(), portal->m_AllMountainBases.end(),
+                       [&machine](const Ref<tg::MountainBase>& mountain)
+                       {
+                           return mountain && !mountain->HasBeenCleared() &&
+                                  mountain->m_ChopMachineController.Get() == &machine;
+                       });
+}
+
+} // namespace
+
 tg::ChopMachineZone* RideMachineGoal::Boardable(const Sight& sight)
 {
     tg::ChopMachineZone* nearest = nullptr;
     float best = 0.0f;
+    bool bestWaitedOn = false;
     for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>())
     {
         const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
         if (machine == nullptr || !CanRide(*machine) || zone->m_IsChopping || zone->m_CameOffMachine)
             continue;
+        // A machine whose mountain a wood portal still waits on comes first: the way out needs it.
+        const bool waitedOn = PortalWaitsOn(*machine);
         const float distance = sight.DistanceTo(ZoneSpot(*zone));
-        if (nearest == nullptr || distance < best)
+        if (nearest == nullptr || (waitedOn && !bestWaitedOn) || (waitedOn == bestWaitedOn && distance < best))
         {
             nearest = zone;
             best = distance;
+            bestWaitedOn = waitedOn;
         }
     }
     return nearest;

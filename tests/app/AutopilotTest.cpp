@@ -6,6 +6,7 @@
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
@@ -46,10 +47,11 @@ struct RunEnd
     int coins = 0;
     autopilot::LevelRecord level;
     std::map<tg::Upgradable, int> levels; ///< The shop's and the machine panel's upgrades at the end.
+    bool levelEnded = false;              ///< The run stopped as the level ended through its way out.
 };
 
 /// Plays the shipped first level with the autopilot for `seconds` of game time from a fresh save
-/// holding `coins` coins.
+/// holding `coins` coins, or until the level ends (the end is then the level's, before the next loads).
 RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
 {
     test::ScratchFolder data;
@@ -66,13 +68,15 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
             std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS", coins);
     autopilot::Autopilot pilot(world, seed);
     const int frames = static_cast<int>(seconds * 60.0);
-    for (int frame = 0; frame < frames; ++frame)
+    bool ended = false;
+    for (int frame = 0; frame < frames && !ended; ++frame)
     {
         pilot.BeforeFrame();
         world.Tick(1.0f / 60.0f);
         pilot.AfterFrame();
+        ended = tg::GameManager::Instance && tg::GameManager::Instance->IsLevelComplete();
     }
-    RunEnd end{DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current(), {}};
+    RunEnd end{DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current(), {}, ended};
     if (const tg::GameSDK* sdk = tg::GameSDK::Instance.Get();
         sdk != nullptr && sdk->UpgradeManager() != nullptr)
         for (const tg::Upgradable upgradable :
@@ -96,18 +100,21 @@ TEST(AutopilotTest, FromAFreshSaveTheFirstLevelEarnsAndBuysUpgradesAndABlock)
     EXPECT_GT(end.level.coinsSpent, 0);
     EXPECT_EQ(end.coins, end.level.coinsEarned - end.level.coinsSpent) << "the wallet is what the counts say";
     EXPECT_FALSE(end.level.completed);
+    EXPECT_FALSE(end.levelEnded) << "the way out waits until the level's land is bought";
 }
 
 // With coins to spare the autopilot buys the land and then every row of both upgrade panels, the
-// row on the shop's second tab too: it touches that tab before the row's button.
-TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTab)
+// row on the shop's second tab too (it touches that tab before the row's button), and only then
+// takes the way out: the level ends with the upgrades bought.
+TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTabThenLeaves)
 {
     const RunEnd end = PlayLevelOne(1, 150.0, 20000);
-    EXPECT_EQ(end.level.blocks, 3);
+    EXPECT_EQ(end.level.blocks, 4);
     EXPECT_EQ(end.level.lanes, 1);
     for (const auto& [upgradable, level] : end.levels)
         EXPECT_GT(level, 1) << EnumName(upgradable);
     EXPECT_EQ(end.levels.size(), 5u);
+    EXPECT_TRUE(end.levelEnded) << "nothing left worth buying: the portal gate's zone is paid";
 }
 
 TEST(AutopilotTest, TheSameSeedPlaysTheSameRun)
