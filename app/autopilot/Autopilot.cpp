@@ -9,6 +9,7 @@
 #include "app/autopilot/RideMachineGoal.h"
 #include "app/autopilot/ServeStallGoal.h"
 #include "app/autopilot/StandToBuyGoal.h"
+#include "app/autopilot/WatchAdZoneGoal.h"
 #include "platform/core/World.h"
 #include "platform/media/MediaSystem.h"
 
@@ -48,6 +49,7 @@ void AddStandardGoals(Autopilot& autopilot)
     autopilot.Add(std::make_unique<BuyUpgradeGoal>(random));
     autopilot.Add(std::make_unique<StandToBuyGoal>(random, StandToBuyGoal::Buys::WayOut));
     autopilot.Add(std::make_unique<EnterPortalGoal>(random));
+    autopilot.Add(std::make_unique<WatchAdZoneGoal>(random));
     autopilot.Add(std::make_unique<CollectCoinsGoal>(random));
     autopilot.Add(std::make_unique<ServeStallGoal>(random));
     autopilot.Add(std::make_unique<PickUpLogsGoal>(random));

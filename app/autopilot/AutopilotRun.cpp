@@ -87,6 +87,12 @@ int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
     }
     if (limits.progressLine && code == 0)
         std::fputc('\n', out);
+    if (code == 0 && limits.wholeCycle && !autopilot.GetTally().CycleDone())
+    {
+        std::fprintf(out, "timberloop run: the cycle was not played through in %.0f s of game time\n",
+                     world.GetClock().GameTime());
+        code = kCycleUnfinishedExitCode;
+    }
     PrintLevelTable(autopilot.GetTally(), out);
     return code;
 }

@@ -35,10 +35,13 @@ struct RunLimits
 
 /// Exit code of a stuck run.
 inline constexpr int kStuckExitCode = 3;
+/// Exit code of a run for the whole cycle that reached its time limit before the cycle's end.
+inline constexpr int kCycleUnfinishedExitCode = 4;
 
 /// Plays `world` (set up, at its first frame) with the autopilot until a limit, printing the table
 /// of levels to `out` at the end. A run without progress for `stuckSeconds` stops, prints what the
-/// autopilot was trying and the state around it, and returns kStuckExitCode; otherwise 0.
+/// autopilot was trying and the state around it, and returns kStuckExitCode; a whole-cycle run cut
+/// off by the time limit returns kCycleUnfinishedExitCode; otherwise 0.
 int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out);
 
 /// The table of levels: game time, completed or not, coins, purchases, customers and ads.
