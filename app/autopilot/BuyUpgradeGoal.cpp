@@ -66,9 +66,10 @@ bool BuyUpgradeGoal::WorthBuying(const Sight& sight, int price)
     case Strategy::NoAds:
         break;
     }
-    // Income first: an upgrade no dearer than the land in view comes before it. Once only the way
-    // out is left, the level-bound upgrades would be lost at the portal: they take only the change.
-    return leavesEnough || (!target->exit && price <= target->price);
+    // Income first: an upgrade at most half the price of the land in view comes before it, and
+    // pays back while the land is saved for. Once only the way out is left, the level-bound
+    // upgrades would be lost at the portal: they take only the change.
+    return leavesEnough || (!target->exit && price * 2 <= target->price);
 }
 
 tg::UpgradePanelManager* BuyUpgradeGoal::PanelOf(const Sight& sight, const tg::UpgradeZone& zone)

@@ -37,7 +37,7 @@ public:
     static constexpr double kFruitlessRestSeconds = 30.0;
 
     /// An upgrade at `price` is worth buying, as the strategy spends: the good player's when it costs
-    /// no more than the cheapest land on sale or leaves that land affordable (once only the way out
+    /// at most half the cheapest land on sale or leaves that land affordable (once only the way out
     /// is left: when it leaves the way out affordable); the greedy one's whenever affordable; the
     /// saver's only when it leaves what it saves for affordable.
     static bool WorthBuying(const Sight& sight, int price);

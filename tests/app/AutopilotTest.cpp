@@ -212,6 +212,34 @@ TEST_F(AutopilotCommandTest, TheRunEndsAtItsLimitAndTheTableMarksTheLevelNotComp
     }
 }
 
+// Each strategy the balance runs name plays; a name it does not know, or a strategy without the
+// autopilot, is refused before anything runs.
+TEST_F(AutopilotCommandTest, TheKnownStrategiesPlayAndOthersAreRefused)
+{
+    struct Case
+    {
+        const char* strategy;
+        bool autopilot;
+        int code;
+    };
+    const Case cases[] = {
+        {"greedy", true, 0}, {"saver", true, 0}, {"no-ads", true, 0}, {"default", true, 0},
+        {"lazy", true, 1},   {"greedy", false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.strategy) + (c.autopilot ? " with the autopilot" : " alone"));
+        test::ScratchFolder data;
+        RunOptions options;
+        options.autopilot = c.autopilot;
+        options.strategy = c.strategy;
+        options.seconds = 20.0;
+        std::string output;
+        EXPECT_EQ(Run(options, data.Path(), output), c.code) << output;
+        EXPECT_EQ(output.find("level  scene") != std::string::npos, c.code == 0) << output;
+    }
+}
+
 TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
 {
     test::ScratchFolder data;
