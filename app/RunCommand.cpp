@@ -23,8 +23,8 @@ namespace tl::app
 namespace
 {
 
-/// The most game time a whole cycle may take: five levels of a quarter hour each, with room to spare.
-constexpr double kCycleSeconds = 4.0 * 3600.0;
+/// The most game time a whole cycle may take: the levels as the autopilot now plays them, with room to spare.
+constexpr double kCycleSeconds = 8.0 * 3600.0;
 
 } // namespace
 

@@ -2,6 +2,9 @@
 
 #include "app/DescribePlayer.h"
 #include "app/autopilot/Autopilot.h"
+#include "game/wood/ChopMachineController.h"
+#include "game/wood/ChopMachineZone.h"
+#include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
 
 #include <chrono>
@@ -50,6 +53,20 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
     std::fprintf(out, "timberloop run: goals: %s\n", autopilot.GetPlanner().Worths(sight).c_str());
     std::fprintf(out, "timberloop run: level %d, %d coins, %s\n", sight.level, sight.coins,
                  app::DescribePlayer().c_str());
+    // The machines are where a level most often stops moving: how each stands.
+    for (const tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>(true))
+    {
+        const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
+        int wood = 0;
+        for (const tg::MountainBase* mountain : sight.world.FindObjectsOfType<tg::MountainBase>())
+            if (machine != nullptr && mountain->m_ChopMachineController.Get() == machine)
+                wood += mountain->WoodRemaining();
+        std::fprintf(out, "timberloop run: machine %s at %s: zone %s%s%s, machine %s, wood left %d\n",
+                     zone->GetGameObject().GetName().c_str(), Where(ZoneSpot(*zone)).c_str(),
+                     Shown(&zone->GetGameObject()) ? "shown" : "hidden", zone->m_IsChopping ? ", boarded" : "",
+                     zone->m_CameOffMachine ? ", cooling down" : "",
+                     machine != nullptr && machine->m_IsMachineActive ? "active" : "at rest", wood);
+    }
 }
 
 } // namespace

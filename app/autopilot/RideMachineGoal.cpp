@@ -1,7 +1,6 @@
 #include "app/autopilot/RideMachineGoal.h"
 
 #include "app/autopilot/Hands.h"
-#include "app/autopilot/PickUpLogsGoal.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
 #include "game/wood/MachineType.h"
@@ -71,11 +70,11 @@ float RideMachineGoal::Worth(const Sight& sight)
     // Boarded on the way somewhere else: nothing but the ride can go on, so ride it out.
     if (sight.riding)
         return Ridden(sight) != nullptr ? kWorthRiding : 0.0f;
+    // Loose wood within reach is picked up first, as that goal is worth more; wood out of reach
+    // (thrown onto land not bought yet, over the edge) must not keep the machines idle.
     if (sight.player == nullptr || sight.Full() || Boardable(sight) == nullptr)
         return 0.0f;
-    // Loose wood that would fill the stack is picked up first.
-    const int room = sight.capacity - sight.carried;
-    return static_cast<int>(PickUpLogsGoal::Loose(sight.world).size()) < room ? kWorth : 0.0f;
+    return kWorth;
 }
 
 void RideMachineGoal::Begin(const Sight& sight)
