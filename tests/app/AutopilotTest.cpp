@@ -8,6 +8,7 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
+#include "game/core/LevelScenes.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/upgrades/Upgradable.h"
@@ -115,6 +116,54 @@ TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTabThe
         EXPECT_GT(level, 1) << EnumName(upgradable);
     EXPECT_EQ(end.levels.size(), 5u);
     EXPECT_TRUE(end.levelEnded) << "nothing left worth buying: the portal gate's zone is paid";
+}
+
+/// The levels a returning player with `coins` coins plays from level scene `scene` on, until the
+/// next scene is entered (or `seconds` of game time).
+std::vector<autopilot::LevelRecord> PlayOutOfLevel(int scene, uint64_t seed, int coins, double seconds)
+{
+    test::ScratchFolder data;
+    World world;
+    GameWorldOptions setup;
+    setup.dataFolder = data.Path();
+    setup.contentFolder = AutopilotSource() / "content";
+    setup.durableWrites = false;
+    setup.seed = seed;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    EXPECT_EQ(InstallGameWorld(world, setup), "");
+    tl::Prefs().SetInt(tg::ACTIVE_SCENE_KEY, scene);
+    tl::Prefs().SetInt(std::string(tg::GameManager::kLevelNumberKey), scene);
+    tl::Prefs().SetInt(std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS",
+                       coins);
+    autopilot::Autopilot pilot(world, seed);
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int frame = 0; frame < frames && pilot.GetTally().LevelsCompleted() == 0; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    return pilot.GetTally().Levels();
+}
+
+// Every level is left through its own way out, found and used as a player would: the portal gate
+// paid (Levels 1 and 4), the selling portal's arena opened and its gate paid (2), every mountain a
+// wood portal watches cleared and the portal entered (3; 5 behind its selling portal's arena), and
+// the next scene is played on; Level 5 leads back into Level 1, which ends the cycle.
+TEST(AutopilotCycleTest, EveryLevelIsLeftThroughItsWayOutIntoTheNextScene)
+{
+    for (int scene = 1; scene <= tg::LevelSceneCount; ++scene)
+    {
+        SCOPED_TRACE("Level" + std::to_string(scene));
+        const std::vector<autopilot::LevelRecord> levels = PlayOutOfLevel(scene, 2, 60000, 1800.0);
+        const auto played = std::find_if(levels.begin(), levels.end(),
+                                         [](const autopilot::LevelRecord& level) { return level.level > 0; });
+        ASSERT_NE(played, levels.end());
+        EXPECT_EQ(played->scene, "Level" + std::to_string(scene));
+        EXPECT_TRUE(played->completed) << "game time " << played->endedAt - played->startedAt << " s";
+        ASSERT_NE(played + 1, levels.end()) << "the next scene was entered";
+        EXPECT_EQ((played + 1)->scene, "Level" + std::to_string(scene % tg::LevelSceneCount + 1));
+    }
 }
 
 TEST(AutopilotTest, TheSameSeedPlaysTheSameRun)
