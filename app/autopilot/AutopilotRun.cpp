@@ -6,6 +6,7 @@
 #include "game/wood/ChopMachineZone.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
+#include "platform/data/Reflection.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -61,8 +62,10 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
         for (const tg::MountainBase* mountain : sight.world.FindObjectsOfType<tg::MountainBase>())
             if (machine != nullptr && mountain->m_ChopMachineController.Get() == machine)
                 wood += mountain->WoodRemaining();
-        std::fprintf(out, "timberloop run: machine %s at %s: zone %s%s%s, machine %s, wood left %d\n",
-                     zone->GetGameObject().GetName().c_str(), Where(ZoneSpot(*zone)).c_str(),
+        std::fprintf(out, "timberloop run: machine %s (%s) at %s: zone %s%s%s, machine %s, wood left %d\n",
+                     zone->GetGameObject().GetName().c_str(),
+                     machine != nullptr ? std::string(EnumName(machine->GetMachineType())).c_str() : "none",
+                     Where(ZoneSpot(*zone)).c_str(),
                      Shown(&zone->GetGameObject()) ? "shown" : "hidden", zone->m_IsChopping ? ", boarded" : "",
                      zone->m_CameOffMachine ? ", cooling down" : "",
                      machine != nullptr && machine->m_IsMachineActive ? "active" : "at rest", wood);
