@@ -34,9 +34,11 @@ for seed in $(seq 1 "$seeds"); do
         grep '^timberloop run: ' "$scratch/$seed.out" | head -6 | sed 's/^/    /'
     fi
 done
-# The table rows: level, scene, m:ss, completed, ... One line per seed and level.
+# The table rows: level, scene, m:ss, completed, ... One line per seed and level; the row of the
+# first scene entered again, which ends the cycle, is left out.
+levels=${CYCLE_LEVELS:-5}
 for seed in $(seq 1 "$seeds"); do
-    awk -v seed="$seed" '$1 ~ /^[0-9]+$/ && $3 ~ /^[0-9]+:[0-9][0-9]$/ {
+    awk -v seed="$seed" -v levels="$levels" '$1 ~ /^[0-9]+$/ && $1 <= levels && $3 ~ /^[0-9]+:[0-9][0-9]$/ {
         split($3, t, ":"); print seed, $1, $2, t[1] * 60 + t[2], $4 }' "$scratch/$seed.out"
 done | sort -k2,2n -k4,4n | awk -v seeds="$seeds" '
     function clock(s) { return sprintf("%d:%02d", s / 60, s % 60) }
