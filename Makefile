@@ -5,7 +5,7 @@ FUZZ_TIME ?= 60
 # Large enough for the deep seeds in fuzz/corpus/ (nesting far past the stores' depth limit).
 FUZZ_MAX_LEN ?= 262144
 
-.PHONY: setup build run play test test-dev test-asan bench fuzz fuzz-one killtest soak format clean
+.PHONY: setup build run seeds play test test-dev test-asan bench fuzz fuzz-one killtest soak format clean
 
 setup:
 	@bash tools/setup.sh
@@ -14,12 +14,17 @@ build: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-# The autopilot plays the first level from a fresh save in a scratch data folder and prints the
-# table; non-zero when it gets stuck. RUN_SECONDS is the game time it plays.
-RUN_SECONDS ?= 600
+# The autopilot plays the whole cycle (levels 1-5 and back into scene 1) from a fresh save in a
+# scratch data folder and prints the table; non-zero when it gets stuck or the cycle is not played.
 run: build
 	@rm -rf build/run-data && mkdir -p build/run-data
-	build/release/bin/timberloop run --autopilot --seconds $(RUN_SECONDS) --data-dir build/run-data $(ARGS)
+	build/release/bin/timberloop run --autopilot --data-dir build/run-data $(ARGS)
+
+# The whole cycle in SEEDS seeds (default 20), each from a fresh save: the median and worst game
+# time per level, and every seed that did not play the cycle through.
+SEEDS ?= 20
+seeds: build
+	@bash tools/cycle-seeds.sh build/release/bin/timberloop $(SEEDS) $(ARGS)
 
 # The game in a window (F1: the overlay); ARGS="Level2" opens another scene.
 play: build

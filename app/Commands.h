@@ -28,7 +28,8 @@ struct RunOptions
 {
     CommonOptions common;
     int frames = 0;         ///< Frames to step; 0: run for `seconds` of game time.
-    double seconds = 600.0; ///< Game time the autopilot plays.
+    /// Game time to play; 0: 600 s, or with the autopilot and no level limit the whole cycle of levels.
+    double seconds = 0.0;
     float frameDt = 1.0f / 60.0f;
     std::filesystem::path inputTrack;  ///< Play this input track back.
     std::filesystem::path recordTrack; ///< Record the run's input to this file.
@@ -39,6 +40,7 @@ struct RunOptions
     bool autopilot = false; ///< The autopilot plays (until `seconds`, `levels` or `untilLevel`).
     int levels = 0;         ///< With the autopilot: stop after this many completed levels; 0: no limit.
     int untilLevel = 0;     ///< With the autopilot: stop once the level counter reaches this; 0: no limit.
+    std::string strategy;   ///< With the autopilot: how it spends ("greedy", "saver", "no-ads"); empty: default.
     WatchOptions watch;                ///< Hashes, invariant checks, saves and the coin ledger.
 };
 

@@ -20,12 +20,31 @@
 
 namespace tl::app
 {
+namespace
+{
+
+/// The most game time a whole cycle may take: the levels as the autopilot now plays them, with room to spare.
+constexpr double kCycleSeconds = 8.0 * 3600.0;
+
+} // namespace
 
 int RunCommand(const RunOptions& options)
 {
     if (options.autopilot && !options.inputTrack.empty())
     {
         std::fprintf(stderr, "timberloop run: --autopilot and --input both play: choose one\n");
+        return 1;
+    }
+    const std::optional<autopilot::Strategy> strategy = autopilot::ParseStrategy(options.strategy);
+    if (!strategy)
+    {
+        std::fprintf(stderr, "timberloop run: unknown strategy \"%s\" (known: %.*s)\n", options.strategy.c_str(),
+                     static_cast<int>(autopilot::kStrategyNames.size()), autopilot::kStrategyNames.data());
+        return 1;
+    }
+    if (!options.strategy.empty() && !options.autopilot)
+    {
+        std::fprintf(stderr, "timberloop run: --strategy is the autopilot's: add --autopilot\n");
         return 1;
     }
     const OverrideList overrides = ParseOverrides(options.overrides);
@@ -68,9 +87,14 @@ int RunCommand(const RunOptions& options)
     if (!options.recordTrack.empty())
         recorder.emplace(world.GetInput());
 
-    const int frames = options.frames > 0
-                           ? options.frames
-                           : static_cast<int>(std::ceil(options.seconds / options.frameDt - 1e-6));
+    // With no limit of its own the autopilot plays the whole cycle; the cap only ends a run that
+    // neither finishes nor gets stuck.
+    const bool wholeCycle =
+        options.autopilot && options.frames <= 0 && options.seconds <= 0.0 && options.levels == 0 &&
+        options.untilLevel == 0;
+    const double seconds = options.seconds > 0.0 ? options.seconds : wholeCycle ? kCycleSeconds : 600.0;
+    const int frames = options.frames > 0 ? options.frames
+                                          : static_cast<int>(std::ceil(seconds / options.frameDt - 1e-6));
     // The wallet as the level first had it: what the run earned is counted from there.
     std::optional<int> startCoins;
     RunWatch watch(world, options.watch);
@@ -83,6 +107,8 @@ int RunCommand(const RunOptions& options)
         limits.frameDt = options.frameDt;
         limits.levels = options.levels;
         limits.untilLevel = options.untilLevel;
+        limits.wholeCycle = wholeCycle;
+        limits.strategy = *strategy;
         limits.progressLine = ::isatty(::fileno(stdout)) != 0;
         limits.afterFrame = [&series, &world, &watch]
         {

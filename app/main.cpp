@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     CLI::App* runCommand = cli.add_subcommand("run", "Headless run (the autopilot plays at full speed)");
     addCommon(runCommand);
     runCommand->add_option("--frames", run.frames, "Frames to step (overrides --seconds)");
-    runCommand->add_option("--seconds", run.seconds, "Game time to play, in seconds");
+    runCommand->add_option("--seconds", run.seconds,
+                           "Game time to play, in seconds (default 600; the autopilot: the whole cycle)");
     runCommand->add_option("--dt", run.frameDt, "Real seconds per frame");
     runCommand->add_option("--input", run.inputTrack, "Play back this input track (JSON)");
     runCommand->add_option("--record", run.recordTrack, "Record the input of this run to a track (JSON)");
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     runCommand->add_option("--save-every", run.watch.saveEvery, "Save (a focus loss and regain) every S game seconds");
     runCommand->add_flag("--ledger", run.watch.ledger, "Print the coins after every frame that changed them");
     runCommand->add_option("--max-objects", run.watch.limits.maxObjects, "Object count the checks allow");
+    runCommand->add_option("--strategy", run.strategy,
+                           "With --autopilot: default, greedy, saver or no-ads");
 
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");

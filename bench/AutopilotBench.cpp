@@ -1,5 +1,6 @@
-// The autopilot playing the shipped first level from a fresh start, as `timberloop run --autopilot`
-// plays it, on in-memory stores: how many times faster than real time one core plays the game.
+// The autopilot playing the shipped first level, and the whole cycle of levels, from a fresh start,
+// as `timberloop run --autopilot` plays them, on in-memory stores: how many times faster than real
+// time one core plays the game.
 
 #include "app/autopilot/Autopilot.h"
 #include "engine/world/GameWorld.h"
@@ -47,6 +48,43 @@ void BM_AutopilotFirstLevel(benchmark::State& state)
     state.counters["game_s"] = gameSeconds;
 }
 BENCHMARK(BM_AutopilotFirstLevel)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Levels 1-5 and back into scene 1 (at most 8 game hours): the game time of a cycle, its levels and
+// the speed over all of it, scene loads included.
+void BM_AutopilotCycle(benchmark::State& state)
+{
+    constexpr float kDt = 1.0f / 60.0f;
+    constexpr double kMostSeconds = 8.0 * 3600.0;
+    double played = 0.0;
+    double spent = 0.0;
+    int completed = 0;
+    for (auto _ : state)
+    {
+        World world;
+        GameWorldOptions setup;
+        setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
+        if (const std::string why = InstallGameWorld(world, setup); !why.empty())
+        {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        autopilot::Autopilot pilot(world, 1);
+        const auto start = std::chrono::steady_clock::now();
+        while (!pilot.GetTally().CycleDone() && world.GetClock().GameTime() < kMostSeconds)
+        {
+            pilot.BeforeFrame();
+            world.Tick(kDt);
+            pilot.AfterFrame();
+        }
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        played += world.GetClock().GameTime();
+        completed = pilot.GetTally().LevelsCompleted();
+    }
+    state.counters["x_real_time"] = spent > 0.0 ? played / spent : 0.0;
+    state.counters["game_s"] = played / static_cast<double>(state.iterations());
+    state.counters["levels_completed"] = completed;
+}
+BENCHMARK(BM_AutopilotCycle)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 } // namespace tl::bench

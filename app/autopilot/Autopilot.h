@@ -2,6 +2,7 @@
 
 #include "app/autopilot/Hands.h"
 #include "app/autopilot/Planner.h"
+#include "app/autopilot/Strategy.h"
 #include "app/autopilot/Tally.h"
 #include "platform/core/Random.h"
 
@@ -21,8 +22,8 @@ namespace tl::autopilot
 class Autopilot
 {
 public:
-    /// With the standard plan (AddStandardGoals).
-    Autopilot(World& world, uint64_t seed);
+    /// With the standard plan (AddStandardGoals), spending as `strategy` says.
+    Autopilot(World& world, uint64_t seed, Strategy strategy = Strategy::Good);
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
 
@@ -38,9 +39,11 @@ public:
     const Planner& GetPlanner() const { return m_Planner; }
     const Tally& GetTally() const { return m_Tally; }
     Tally& GetTally() { return m_Tally; }
+    Strategy GetStrategy() const { return m_Strategy; }
 
 private:
     World& m_World;
+    Strategy m_Strategy;
     RandomSource m_Random;
     Hands m_Hands;
     Planner m_Planner;

@@ -2,7 +2,11 @@
 
 #include "app/DescribePlayer.h"
 #include "app/autopilot/Autopilot.h"
+#include "game/wood/ChopMachineController.h"
+#include "game/wood/ChopMachineZone.h"
+#include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
+#include "platform/data/Reflection.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -33,6 +37,8 @@ bool LimitReached(const RunLimits& limits, const Autopilot& autopilot, const Sig
         return true;
     if (limits.levels > 0 && autopilot.GetTally().LevelsCompleted() >= limits.levels)
         return true;
+    if (limits.wholeCycle && autopilot.GetTally().CycleDone())
+        return true;
     return limits.untilLevel > 0 && sight.level >= limits.untilLevel;
 }
 
@@ -48,13 +54,29 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
     std::fprintf(out, "timberloop run: goals: %s\n", autopilot.GetPlanner().Worths(sight).c_str());
     std::fprintf(out, "timberloop run: level %d, %d coins, %s\n", sight.level, sight.coins,
                  app::DescribePlayer().c_str());
+    // The machines are where a level most often stops moving: how each stands.
+    for (const tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>(true))
+    {
+        const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
+        int wood = 0;
+        for (const tg::MountainBase* mountain : sight.world.FindObjectsOfType<tg::MountainBase>())
+            if (machine != nullptr && mountain->m_ChopMachineController.Get() == machine)
+                wood += mountain->WoodRemaining();
+        std::fprintf(out, "timberloop run: machine %s (%s) at %s: zone %s%s%s, machine %s, wood left %d\n",
+                     zone->GetGameObject().GetName().c_str(),
+                     machine != nullptr ? std::string(EnumName(machine->GetMachineType())).c_str() : "none",
+                     Where(ZoneSpot(*zone)).c_str(),
+                     Shown(&zone->GetGameObject()) ? "shown" : "hidden", zone->m_IsChopping ? ", boarded" : "",
+                     zone->m_CameOffMachine ? ", cooling down" : "",
+                     machine != nullptr && machine->m_IsMachineActive ? "active" : "at rest", wood);
+    }
 }
 
 } // namespace
 
 int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
 {
-    Autopilot autopilot(world, limits.seed);
+    Autopilot autopilot(world, limits.seed, limits.strategy);
     using Steady = std::chrono::steady_clock;
     Steady::time_point nextLine = Steady::now();
     int code = 0;
@@ -65,7 +87,7 @@ int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
         autopilot.AfterFrame();
         if (limits.afterFrame)
             limits.afterFrame();
-        const Sight sight = Sight::Look(world);
+        const Sight sight = Sight::Look(world, limits.strategy);
         if (sight.time - autopilot.GetTally().LastProgress() > limits.stuckSeconds)
         {
             if (limits.progressLine)
@@ -85,6 +107,12 @@ int RunAutopilot(World& world, const RunLimits& limits, std::FILE* out)
     }
     if (limits.progressLine && code == 0)
         std::fputc('\n', out);
+    if (code == 0 && limits.wholeCycle && !autopilot.GetTally().CycleDone())
+    {
+        std::fprintf(out, "timberloop run: the cycle was not played through in %.0f s of game time\n",
+                     world.GetClock().GameTime());
+        code = kCycleUnfinishedExitCode;
+    }
     PrintLevelTable(autopilot.GetTally(), out);
     return code;
 }

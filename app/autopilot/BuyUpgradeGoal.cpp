@@ -12,8 +12,6 @@
 #include "platform/data/Reflection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiRect.h"
-#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -50,28 +48,28 @@ bool PanelOpen(const tg::UpgradePanelManager& panel)
     return Shown(popup) && popup->GetTransform().GetLocalScale().x >= 0.999f;
 }
 
-/// Taps `button` if a touch at its middle reaches it; false when something else is on top.
-bool TapButton(World& world, Hands& hands, const Button& button)
-{
-    const UiRect* rect = button.GetComponent<UiRect>();
-    if (rect == nullptr || !button.IsInteractable())
-        return false;
-    const Vector2 point = rect->GetScreenRect().Center();
-    if (UiSystem::Of(world).Raycast(point).selectable != &button)
-        return false;
-    hands.Tap(point);
-    return true;
-}
-
 } // namespace
 
-bool BuyUpgradeGoal::WorthBuying(const Sight& sight, int price, int level)
+bool BuyUpgradeGoal::WorthBuying(const Sight& sight, int price)
 {
     if (price > sight.coins)
         return false;
-    const std::optional<int> land = CheapestSpotPrice(sight.world);
-    // The first level of each upgrade pays back soonest: it may take up to half of the land's price.
-    return !land || sight.coins - price >= *land || price * 3 <= *land || (level <= 1 && price * 2 <= *land);
+    const std::optional<SavingTarget> target = SavingFor(sight.world);
+    const bool leavesEnough = !target || sight.coins - price >= target->price;
+    switch (sight.strategy)
+    {
+    case Strategy::Greedy:
+        return true;
+    case Strategy::Saver:
+        return leavesEnough;
+    case Strategy::Good:
+    case Strategy::NoAds:
+        break;
+    }
+    // Income first: an upgrade at most half the price of the land in view comes before it, and
+    // pays back while the land is saved for. Once only the way out is left, the level-bound
+    // upgrades would be lost at the portal: they take only the change.
+    return leavesEnough || (!target->exit && price * 2 <= target->price);
 }
 
 tg::UpgradePanelManager* BuyUpgradeGoal::PanelOf(const Sight& sight, const tg::UpgradeZone& zone)
@@ -92,7 +90,7 @@ tg::UpgradeItemUI* BuyUpgradeGoal::Wanted(const Sight& sight, const tg::UpgradeP
         if (std::find(skipped.begin(), skipped.end(), row) != skipped.end())
             continue;
         const std::optional<int> price = row ? PriceOf(*row) : std::nullopt;
-        if (!price || !WorthBuying(sight, *price, LevelOf(*row)))
+        if (!price || !WorthBuying(sight, *price))
             continue;
         if (cheapest == nullptr || *price < best)
         {
@@ -160,7 +158,7 @@ bool BuyUpgradeGoal::StillThere(const Sight&)
 
 bool BuyUpgradeGoal::TapRow(const Sight& sight, Hands& hands, const tg::UpgradeItemUI& row)
 {
-    if (row.CoinButton && TapButton(sight.world, hands, *row.CoinButton))
+    if (row.CoinButton && hands.TapButton(sight.world, *row.CoinButton))
         return true;
     // On a tab not shown: touch the tab whose page holds the row.
     const tg::TabSwitcher* tabs = m_Panel->GetComponent<tg::TabSwitcher>();
@@ -174,7 +172,7 @@ bool BuyUpgradeGoal::TapRow(const Sight& sight, Hands& hands, const tg::UpgradeI
             continue;
         const Transform* tab = cover->GetTransform().GetParent();
         const Button* button = tab != nullptr ? tab->GetComponent<Button>() : nullptr;
-        return button != nullptr && TapButton(sight.world, hands, *button);
+        return button != nullptr && hands.TapButton(sight.world, *button);
     }
     return false;
 }

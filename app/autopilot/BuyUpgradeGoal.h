@@ -36,9 +36,11 @@ public:
     /// A zone whose visit sold nothing rests this long.
     static constexpr double kFruitlessRestSeconds = 30.0;
 
-    /// An upgrade at `price`, now at `level`, is worth buying when it leaves the cheapest land on sale
-    /// affordable, costs at most a third of it, or is the upgrade's first level and costs at most half.
-    static bool WorthBuying(const Sight& sight, int price, int level);
+    /// An upgrade at `price` is worth buying, as the strategy spends: the good player's when it costs
+    /// at most half the cheapest land on sale or leaves that land affordable (once only the way out
+    /// is left: when it leaves the way out affordable); the greedy one's whenever affordable; the
+    /// saver's only when it leaves what it saves for affordable.
+    static bool WorthBuying(const Sight& sight, int price);
     /// The panel a zone opens.
     static tg::UpgradePanelManager* PanelOf(const Sight& sight, const tg::UpgradeZone& zone);
 

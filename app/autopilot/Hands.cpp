@@ -1,6 +1,9 @@
 #include "app/autopilot/Hands.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -34,6 +37,18 @@ void Hands::Release()
 {
     SetStick({});
     Lift();
+}
+
+bool Hands::TapButton(World& world, const Button& button)
+{
+    const UiRect* rect = button.GetComponent<UiRect>();
+    if (rect == nullptr || !button.IsInteractable())
+        return false;
+    const Vector2 point = rect->GetScreenRect().Center();
+    if (UiSystem::Of(world).Raycast(point).selectable != &button)
+        return false;
+    Tap(point);
+    return true;
 }
 
 void Hands::Tap(Vector2 screenPoint)

@@ -5,8 +5,10 @@
 
 namespace tl
 {
+class Button;
 class Input;
-}
+class World;
+} // namespace tl
 
 namespace tl::autopilot
 {
@@ -31,6 +33,9 @@ public:
     /// A tap at `screenPoint` (pixels, bottom-left origin): the walking thumb lifts first, then the
     /// touch goes down and up at the point within one frame.
     void Tap(Vector2 screenPoint);
+    /// Taps the middle of `button` if a touch there reaches it (it is interactable and nothing lies on
+    /// top); false, with no tap, otherwise.
+    bool TapButton(World& world, const Button& button);
     /// Puts the walking thumb, for the next press, low in the middle of a screen of this size (away
     /// from the panels' controls).
     void FitThumbTo(Vector2 screenSize);

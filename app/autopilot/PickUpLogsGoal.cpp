@@ -19,6 +19,9 @@ std::vector<tg::IStackableItem*> PickUpLogsGoal::Loose(World& world)
         // Carried items hang under a stack; flying ones are not yet pickable.
         if (!item->AvailableForPickup() || item->GetComponentInParent<tg::PlayerStackManager>() != nullptr)
             continue;
+        // One that fell off the edge of the world is out of every hand's reach.
+        if (item->GetTransform().GetPosition().y < kBelowGround)
+            continue;
         loose.push_back(item);
     }
     return loose;
@@ -54,6 +57,12 @@ float PickUpLogsGoal::Worth(const Sight& sight)
 void PickUpLogsGoal::Begin(const Sight& sight)
 {
     m_Item = Nearest(sight);
+    // Off the walkable ground (thrown over the edge, sliding away): left alone from now on.
+    if (m_Item && !Walker::Reachable(sight, m_Item->GetTransform().GetPosition()))
+    {
+        m_Unreachable.emplace_back(m_Item.Get());
+        m_Item = nullptr;
+    }
     if (m_Item)
         Visit(m_Item->GetTransform().GetPosition(), 0.25f);
 }

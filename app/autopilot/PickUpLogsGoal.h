@@ -26,6 +26,7 @@ public:
     std::string Doing() const override;
     double Patience() const override { return 20.0; }
 
+    static constexpr float kBelowGround = -2.0f; ///< An item lower than this has fallen off the world.
     static constexpr float kWorth = 30.0f;
 
     /// The loose items on the ground the player could pick up now.

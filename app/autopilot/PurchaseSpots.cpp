@@ -5,6 +5,7 @@
 #include "game/wood/MountainUpgradeGroundButton.h"
 #include "game/world/BaseMapBlock.h"
 #include "game/world/IMapBlock.h"
+#include "game/world/PortalZone.h"
 #include "game/world/UnlockMapBlockSystem.h"
 #include "game/world/UnlockTrigger.h"
 #include "platform/core/World.h"
@@ -49,11 +50,17 @@ void AddLanes(World& world, std::vector<PurchaseSpot>& spots)
 
 void AddLinkedZones(World& world, std::vector<PurchaseSpot>& spots)
 {
+    const std::vector<tg::PortalZone*> gates = world.FindObjectsOfType<tg::PortalZone>();
     for (tg::LinkedUpgradeZone* zone : world.FindObjectsOfType<tg::LinkedUpgradeZone>())
-        if (zone->m_CanBeUpgraded)
-            spots.push_back({Ref<Behaviour>(zone), ZoneSpot(*zone),
-                             zone->IsPaying() ? zone->m_RemainingCoinValue : zone->GetTotalCost(),
-                             "upgrade zone " + zone->GetGameObject().GetName()});
+    {
+        if (!zone->m_CanBeUpgraded)
+            continue;
+        const bool exit = std::any_of(gates.begin(), gates.end(),
+                                      [zone](const tg::PortalZone* gate) { return gate->LinkedZone() == zone; });
+        spots.push_back({Ref<Behaviour>(zone), ZoneSpot(*zone),
+                         zone->IsPaying() ? zone->m_RemainingCoinValue : zone->GetTotalCost(),
+                         (exit ? "portal gate " : "upgrade zone ") + zone->GetGameObject().GetName(), exit});
+    }
 }
 
 } // namespace
@@ -76,13 +83,21 @@ std::optional<PurchaseSpot> FindPurchaseSpot(World& world, const Behaviour& sell
     return std::nullopt;
 }
 
-std::optional<int> CheapestSpotPrice(World& world)
+std::optional<SavingTarget> SavingFor(World& world)
 {
-    std::optional<int> cheapest;
+    std::optional<int> land;
+    std::optional<int> exit;
     for (const PurchaseSpot& spot : FindPurchaseSpots(world))
+    {
+        std::optional<int>& cheapest = spot.exit ? exit : land;
         if (!cheapest || spot.price < *cheapest)
             cheapest = spot.price;
-    return cheapest;
+    }
+    if (land)
+        return SavingTarget{*land, false};
+    if (exit)
+        return SavingTarget{*exit, true};
+    return std::nullopt;
 }
 
 } // namespace tl::autopilot

@@ -24,13 +24,21 @@ struct PurchaseSpot
     Vector3 at;            ///< Where to stand.
     int price = 0;         ///< Coins still owed now.
     std::string what;      ///< "map block Farm", "lane Lane 1"...
+    bool exit = false;     ///< Buying it ends the level (a portal gate's linked zone).
 };
 
 /// Every spot on sale now, in scene order.
 std::vector<PurchaseSpot> FindPurchaseSpots(World& world);
 /// The spot of `seller`, if it is still on sale.
 std::optional<PurchaseSpot> FindPurchaseSpot(World& world, const Behaviour& seller);
-/// The lowest price of the spots on sale; empty when nothing is.
-std::optional<int> CheapestSpotPrice(World& world);
+/// What the wallet saves for: the cheapest land on sale, or once all of it is bought the way out.
+struct SavingTarget
+{
+    int price = 0;
+    bool exit = false; ///< The way out: nothing else is left to buy.
+};
+
+/// What the wallet saves for now; empty when nothing is on sale.
+std::optional<SavingTarget> SavingFor(World& world);
 
 } // namespace tl::autopilot

@@ -1,31 +1,56 @@
 #include "app/autopilot/RideMachineGoal.h"
 
 #include "app/autopilot/Hands.h"
-#include "app/autopilot/PickUpLogsGoal.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
 #include "game/wood/MachineType.h"
+#include "game/wood/MountainBase.h"
+#include "game/world/WoodPortal.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tl::autopilot
 {
 
+namespace
+{
+
+/// True when a closed wood portal still waits for a mountain `machine` works.
+bool PortalWaitsOn(const tg::ChopMachineController& machine)
+{
+    const tg::WoodPortal* portal = tg::WoodPortal::Instance.Get();
+    if (portal == nullptr || portal->IsPortalUnlocked() || !portal->GetGameObject().ActiveInHierarchy())
+        return false;
+    return std::any_of(portal->m_AllMountainBases.begin(), portal->m_AllMountainBases.end(),
+                       [&machine](const Ref<tg::MountainBase>& mountain)
+                       {
+                           return mountain && !mountain->HasBeenCleared() &&
+                                  mountain->m_ChopMachineController.Get() == &machine;
+                       });
+}
+
+} // namespace
+
 tg::ChopMachineZone* RideMachineGoal::Boardable(const Sight& sight)
 {
     tg::ChopMachineZone* nearest = nullptr;
     float best = 0.0f;
+    bool bestWaitedOn = false;
     for (tg::ChopMachineZone* zone : sight.world.FindObjectsOfType<tg::ChopMachineZone>())
     {
         const tg::ChopMachineController* machine = zone->m_ChopMachineController.Get();
         if (machine == nullptr || !CanRide(*machine) || zone->m_IsChopping || zone->m_CameOffMachine)
             continue;
+        // A machine whose mountain a wood portal still waits on comes first: the way out needs it.
+        const bool waitedOn = PortalWaitsOn(*machine);
         const float distance = sight.DistanceTo(ZoneSpot(*zone));
-        if (nearest == nullptr || distance < best)
+        if (nearest == nullptr || (waitedOn && !bestWaitedOn) || (waitedOn == bestWaitedOn && distance < best))
         {
             nearest = zone;
             best = distance;
+            bestWaitedOn = waitedOn;
         }
     }
     return nearest;
@@ -45,11 +70,11 @@ float RideMachineGoal::Worth(const Sight& sight)
     // Boarded on the way somewhere else: nothing but the ride can go on, so ride it out.
     if (sight.riding)
         return Ridden(sight) != nullptr ? kWorthRiding : 0.0f;
+    // Loose wood within reach is picked up first, as that goal is worth more; wood out of reach
+    // (thrown onto land not bought yet, over the edge) must not keep the machines idle.
     if (sight.player == nullptr || sight.Full() || Boardable(sight) == nullptr)
         return 0.0f;
-    // Loose wood that would fill the stack is picked up first.
-    const int room = sight.capacity - sight.carried;
-    return static_cast<int>(PickUpLogsGoal::Loose(sight.world).size()) < room ? kWorth : 0.0f;
+    return kWorth;
 }
 
 void RideMachineGoal::Begin(const Sight& sight)

@@ -15,9 +15,10 @@
 namespace tl::autopilot
 {
 
-Sight Sight::Look(World& world)
+Sight Sight::Look(World& world, Strategy strategy)
 {
     Sight sight{.world = world};
+    sight.strategy = strategy;
     sight.time = world.GetClock().GameTime();
     sight.coins = app::WalletCoins().value_or(0);
     if (const tg::GameManager* manager = tg::GameManager::Instance.Get())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/autopilot/Strategy.h"
 #include "platform/math/Vector3.h"
 
 #include <string>
@@ -34,8 +35,9 @@ struct Sight
     int coins = 0;       ///< The wallet.
     int level = 0;       ///< The level counter; 0 without a level flow.
     bool riding = false; ///< On a machine: walking is off.
+    Strategy strategy = Strategy::Good; ///< How the autopilot spends: the goals weigh by it.
 
-    static Sight Look(World& world);
+    static Sight Look(World& world, Strategy strategy = Strategy::Good);
     bool Full() const { return capacity > 0 && carried >= capacity; }
     /// Ground distance (x and z) from the player to `point`.
     float DistanceTo(Vector3 point) const;

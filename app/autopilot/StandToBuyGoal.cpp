@@ -3,25 +3,31 @@
 #include "app/autopilot/Hands.h"
 #include "platform/core/Behaviour.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tl::autopilot
 {
 
-std::optional<PurchaseSpot> StandToBuyGoal::Affordable(const Sight& sight)
+std::optional<PurchaseSpot> StandToBuyGoal::Affordable(const Sight& sight) const
 {
+    std::vector<PurchaseSpot> spots = FindPurchaseSpots(sight.world);
+    const bool wayOut = m_Buys == Buys::WayOut;
+    // The way out is taken last: buying it ends the level and whatever it still had to give.
+    if (wayOut && std::any_of(spots.begin(), spots.end(), [](const PurchaseSpot& spot) { return !spot.exit; }))
+        return std::nullopt;
     std::optional<PurchaseSpot> cheapest;
-    for (PurchaseSpot& spot : FindPurchaseSpots(sight.world))
-        if (spot.price <= sight.coins && (!cheapest || spot.price < cheapest->price))
+    for (PurchaseSpot& spot : spots)
+        if (spot.exit == wayOut && spot.price <= sight.coins && (!cheapest || spot.price < cheapest->price))
             cheapest = std::move(spot);
     return cheapest;
 }
 
 float StandToBuyGoal::Worth(const Sight& sight)
 {
-    if (sight.player == nullptr || sight.riding)
+    if (sight.player == nullptr || sight.riding || !Affordable(sight))
         return 0.0f;
-    return Affordable(sight) ? kWorth : 0.0f;
+    return m_Buys == Buys::Land ? kWorth : kWayOutWorth;
 }
 
 void StandToBuyGoal::Begin(const Sight& sight)

@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -81,6 +82,15 @@ int Tally::TutorialStep()
 {
     const tg::OnboardingManager* tutorial = tg::OnboardingManager::Instance.Get();
     return tutorial != nullptr ? tutorial->m_CurrentOnboardingState.InteractionNumber : 0;
+}
+
+bool Tally::CycleDone() const
+{
+    // The start-up scene has no level counter: the cycle begins at the first level scene.
+    const auto first = std::find_if(m_Levels.begin(), m_Levels.end(),
+                                    [](const LevelRecord& level) { return level.level > 0; });
+    return first != m_Levels.end() && first + 1 < m_Levels.end() && LevelsCompleted() >= 1 &&
+           m_Levels.back().scene == first->scene;
 }
 
 void Tally::StartLevel(const Sight& sight)

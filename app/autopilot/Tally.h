@@ -51,6 +51,8 @@ public:
     /// Every level played so far; the last is the one under way.
     const std::vector<LevelRecord>& Levels() const { return m_Levels; }
     int LevelsCompleted() const;
+    /// True once the levels have been played round and the scene the run began in is entered again.
+    bool CycleDone() const;
     /// The running totals of the level under way ("coins 120, served 7").
     const LevelRecord& Current() const { return m_Levels.back(); }
 

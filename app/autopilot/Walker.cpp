@@ -38,6 +38,15 @@ void Walker::Plan(const Sight& sight)
     m_Corners.assign(corners.begin() + 1, corners.end());
 }
 
+bool Walker::Reachable(const Sight& sight, Vector3 target, float reach)
+{
+    const NavigationBackend* navigation = sight.world.GetSystem<NavigationBackend>();
+    std::vector<Vector3> corners;
+    // A target cut off from the player gives the walk to the nearest point that is reachable.
+    return navigation != nullptr && navigation->CalculatePath(sight.position, target, reach, corners) &&
+           std::hypot(corners.back().x - target.x, corners.back().z - target.z) <= reach;
+}
+
 float Walker::Remaining(const Sight& sight) const
 {
     float remaining = sight.DistanceTo(Aim());

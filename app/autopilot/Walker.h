@@ -32,6 +32,9 @@ public:
     void Restart(Vector3 target, float radius);
     /// One frame of the walk: arrived within the radius, still walking, or blocked for good.
     Status Step(const Sight& sight, Hands& hands);
+    /// True when the walkable surface reaches within `reach` of `target` from where the player
+    /// stands (a place on land not yet bought is not).
+    static bool Reachable(const Sight& sight, Vector3 target, float reach = 1.0f);
     Vector3 Target() const { return m_Target; }
 
     static constexpr double kCheckSeconds = 1.0; ///< Every this long the walk must have got closer.

@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/autopilot/Strategy.h"
 #include "app/balance/BalanceOptions.h"
 #include "app/balance/BalancePlots.h"
 #include "app/balance/BalanceRuns.h"
@@ -265,6 +266,9 @@ int BalanceCommand(const BalanceOptions& options)
         return BalanceFailed("--runs, --jobs and --levels are at least 1, --minutes more than 0");
     if (!options.input.empty() && !options.strategy.empty())
         return BalanceFailed("--strategy is the autopilot's; a run that replays --input has none");
+    if (!autopilot::ParseStrategy(options.strategy))
+        return BalanceFailed(fmt::format("unknown strategy \"{}\" (known: {})", options.strategy,
+                                         autopilot::kStrategyNames));
     const std::filesystem::path content = DefaultContentFolder();
     if (content.empty())
         return BalanceFailed("no content folder (set TIMBERLOOP_CONTENT)");

@@ -35,6 +35,8 @@ public:
     static constexpr float kResetTimePerGrowthLevel = 2.0f;
 
     int WoodRemaining() const;
+    /// True once the mountain has been cut bare (regrowth does not undo it).
+    bool HasBeenCleared() const { return m_HasRaisedCleared; }
     float GetMaxWoodChopTime() const { return m_CurrentWoodChopTime; }
     WoodPool* GetWoodPool() const { return m_WoodPool.Get(); }
 

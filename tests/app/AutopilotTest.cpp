@@ -6,7 +6,9 @@
 #include "app/autopilot/AutopilotRun.h"
 #include "engine/world/GameWorld.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
+#include "game/core/LevelScenes.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/upgrades/Upgradable.h"
@@ -46,10 +48,11 @@ struct RunEnd
     int coins = 0;
     autopilot::LevelRecord level;
     std::map<tg::Upgradable, int> levels; ///< The shop's and the machine panel's upgrades at the end.
+    bool levelEnded = false;              ///< The run stopped as the level ended through its way out.
 };
 
 /// Plays the shipped first level with the autopilot for `seconds` of game time from a fresh save
-/// holding `coins` coins.
+/// holding `coins` coins, or until the level ends (the end is then the level's, before the next loads).
 RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
 {
     test::ScratchFolder data;
@@ -66,13 +69,15 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
             std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS", coins);
     autopilot::Autopilot pilot(world, seed);
     const int frames = static_cast<int>(seconds * 60.0);
-    for (int frame = 0; frame < frames; ++frame)
+    bool ended = false;
+    for (int frame = 0; frame < frames && !ended; ++frame)
     {
         pilot.BeforeFrame();
         world.Tick(1.0f / 60.0f);
         pilot.AfterFrame();
+        ended = tg::GameManager::Instance && tg::GameManager::Instance->IsLevelComplete();
     }
-    RunEnd end{DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current(), {}};
+    RunEnd end{DescribePlayer(), WalletCoins().value_or(-1), pilot.GetTally().Current(), {}, ended};
     if (const tg::GameSDK* sdk = tg::GameSDK::Instance.Get();
         sdk != nullptr && sdk->UpgradeManager() != nullptr)
         for (const tg::Upgradable upgradable :
@@ -96,18 +101,69 @@ TEST(AutopilotTest, FromAFreshSaveTheFirstLevelEarnsAndBuysUpgradesAndABlock)
     EXPECT_GT(end.level.coinsSpent, 0);
     EXPECT_EQ(end.coins, end.level.coinsEarned - end.level.coinsSpent) << "the wallet is what the counts say";
     EXPECT_FALSE(end.level.completed);
+    EXPECT_FALSE(end.levelEnded) << "the way out waits until the level's land is bought";
 }
 
 // With coins to spare the autopilot buys the land and then every row of both upgrade panels, the
-// row on the shop's second tab too: it touches that tab before the row's button.
-TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTab)
+// row on the shop's second tab too (it touches that tab before the row's button), and only then
+// takes the way out: the level ends with the upgrades bought.
+TEST(AutopilotTest, WithCoinsToSpareItBuysTheLandAndTheRowsOfEveryPanelAndTabThenLeaves)
 {
     const RunEnd end = PlayLevelOne(1, 150.0, 20000);
-    EXPECT_EQ(end.level.blocks, 3);
+    EXPECT_EQ(end.level.blocks, 4);
     EXPECT_EQ(end.level.lanes, 1);
     for (const auto& [upgradable, level] : end.levels)
         EXPECT_GT(level, 1) << EnumName(upgradable);
     EXPECT_EQ(end.levels.size(), 5u);
+    EXPECT_TRUE(end.levelEnded) << "nothing left worth buying: the portal gate's zone is paid";
+}
+
+/// The levels a returning player with `coins` coins plays from level scene `scene` on, until the
+/// next scene is entered (or `seconds` of game time).
+std::vector<autopilot::LevelRecord> PlayOutOfLevel(int scene, uint64_t seed, int coins, double seconds)
+{
+    test::ScratchFolder data;
+    World world;
+    GameWorldOptions setup;
+    setup.dataFolder = data.Path();
+    setup.contentFolder = AutopilotSource() / "content";
+    setup.durableWrites = false;
+    setup.seed = seed;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    EXPECT_EQ(InstallGameWorld(world, setup), "");
+    tl::Prefs().SetInt(tg::ACTIVE_SCENE_KEY, scene);
+    tl::Prefs().SetInt(std::string(tg::GameManager::kLevelNumberKey), scene);
+    tl::Prefs().SetInt(std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS",
+                       coins);
+    autopilot::Autopilot pilot(world, seed);
+    const int frames = static_cast<int>(seconds * 60.0);
+    for (int frame = 0; frame < frames && pilot.GetTally().LevelsCompleted() == 0; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    return pilot.GetTally().Levels();
+}
+
+// Every level is left through its own way out, found and used as a player would: the portal gate
+// paid (Levels 1 and 4), the selling portal's arena opened and its gate paid (2), every mountain a
+// wood portal watches cleared and the portal entered (3; 5 behind its selling portal's arena), and
+// the next scene is played on; Level 5 leads back into Level 1, which ends the cycle.
+TEST(AutopilotCycleTest, EveryLevelIsLeftThroughItsWayOutIntoTheNextScene)
+{
+    for (int scene = 1; scene <= tg::LevelSceneCount; ++scene)
+    {
+        SCOPED_TRACE("Level" + std::to_string(scene));
+        const std::vector<autopilot::LevelRecord> levels = PlayOutOfLevel(scene, 2, 60000, 1800.0);
+        const auto played = std::find_if(levels.begin(), levels.end(),
+                                         [](const autopilot::LevelRecord& level) { return level.level > 0; });
+        ASSERT_NE(played, levels.end());
+        EXPECT_EQ(played->scene, "Level" + std::to_string(scene));
+        EXPECT_TRUE(played->completed) << "game time " << played->endedAt - played->startedAt << " s";
+        ASSERT_NE(played + 1, levels.end()) << "the next scene was entered";
+        EXPECT_EQ((played + 1)->scene, "Level" + std::to_string(scene % tg::LevelSceneCount + 1));
+    }
 }
 
 TEST(AutopilotTest, TheSameSeedPlaysTheSameRun)
@@ -205,6 +261,34 @@ TEST_F(AutopilotCommandTest, TheRunEndsAtItsLimitAndTheTableMarksTheLevelNotComp
     }
 }
 
+// Each strategy the balance runs name plays; a name it does not know, or a strategy without the
+// autopilot, is refused before anything runs.
+TEST_F(AutopilotCommandTest, TheKnownStrategiesPlayAndOthersAreRefused)
+{
+    struct Case
+    {
+        const char* strategy;
+        bool autopilot;
+        int code;
+    };
+    const Case cases[] = {
+        {"greedy", true, 0}, {"saver", true, 0}, {"no-ads", true, 0}, {"default", true, 0},
+        {"lazy", true, 1},   {"greedy", false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.strategy) + (c.autopilot ? " with the autopilot" : " alone"));
+        test::ScratchFolder data;
+        RunOptions options;
+        options.autopilot = c.autopilot;
+        options.strategy = c.strategy;
+        options.seconds = 20.0;
+        std::string output;
+        EXPECT_EQ(Run(options, data.Path(), output), c.code) << output;
+        EXPECT_EQ(output.find("level  scene") != std::string::npos, c.code == 0) << output;
+    }
+}
+
 TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
 {
     test::ScratchFolder data;
@@ -255,7 +339,8 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
     EXPECT_EQ(code, autopilot::kStuckExitCode) << printed;
     EXPECT_NE(printed.find("stuck: no progress for 180 s of game time"), std::string::npos) << printed;
     EXPECT_NE(printed.find("trying: looking for something to do"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("goals: tutorial 0, buy land 0, upgrade 0, collect 0, serve 0, pick up 0, ride 0\n"),
+    EXPECT_NE(printed.find("goals: tutorial 0, offer 0, buy land 0, upgrade 0, pay the way out 0, portal 0, "
+                           "ad zone 0, collect 0, serve 0, pick up 0, ride 0\n"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;

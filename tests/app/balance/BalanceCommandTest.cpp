@@ -91,17 +91,11 @@ TEST(BalanceCommandTest, AFailingChildIsReportedAndTheRunFails)
                              "--out", (folder / "strategy").string(), "--no-plots"},
                             refused),
               1);
-    const std::vector<RunRecord> runs = LoadRuns(folder / "strategy");
-    ASSERT_EQ(runs.size(), 2u);
-    for (const RunRecord& run : runs)
-    {
-        EXPECT_FALSE(run.Usable());
-        EXPECT_NE(run.problem.find("exit code"), std::string::npos) << run.problem;
-        EXPECT_NE(run.problem.find("--strategy"), std::string::npos)
-            << "the child's own words: " << run.problem;
-    }
-    EXPECT_NE(refused.find("no-such-strategy: 2 runs, 0 usable"), std::string::npos) << refused;
-    EXPECT_NE(refused.find("Failed: run-001: exit code"), std::string::npos) << refused;
+    // A strategy the autopilot does not know is refused before any child starts.
+    EXPECT_NE(refused.find("unknown strategy \"no-such-strategy\" (known: default, greedy, saver, no-ads)"),
+              std::string::npos)
+        << refused;
+    EXPECT_TRUE(LoadRuns(folder / "strategy").empty());
 }
 
 TEST(BalanceCommandTest, ABadOverrideStopsTheBalanceRunBeforeAnyChild)
