@@ -1,6 +1,11 @@
 #include "game/wood/WoodPool.h"
 
+#include "game/wood/WoodFinder.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/data/Reflection.h"
 
 namespace tg
@@ -16,6 +21,22 @@ void WoodPool::OnCreate()
     }
     m_WoodPool.Create(*m_WoodTemplate, m_PoolCount, kGrowBy, m_PoolParent.Get(),
                       GetTransform().GetPosition());
+}
+
+void WoodPool::OnUpdate()
+{
+    m_SinceLostCheck += tl::Time::DeltaTime();
+    if (m_SinceLostCheck < kLostCheckInterval)
+        return;
+    m_SinceLostCheck = 0.0f;
+    for (const tl::Ref<Wood>& log : m_WoodPool.Items())
+    {
+        if (!log || !log->GetGameObject().ActiveSelf() || log->GetTransform().GetPosition().y >= kLostBelow)
+            continue;
+        for (WoodFinder* finder : GetGameObject().GetWorld().FindObjectsOfType<WoodFinder>(true))
+            finder->RemoveItemFromStash(*log);
+        log->GetGameObject().SetActive(false);
+    }
 }
 
 Wood* WoodPool::GetWoodFromPool()

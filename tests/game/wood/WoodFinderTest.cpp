@@ -86,5 +86,36 @@ TEST(WoodPool, HandsOutTheFirstInactiveItemAndGrowsByTwentyWhenAllAreInUse)
     EXPECT_EQ(pool.GetWoodFromPool(), first) << "deactivating gives an item back";
 }
 
+// A log that fell off the land goes back to its pool and out of every finder's loose wood within a
+// second; one on the ground stays where it is.
+TEST(WoodPool, ALogFallenOffTheLandGoesBackToThePoolAndOutOfTheFinders)
+{
+    tl::test::TestWorld world;
+    tl::GameObject& original = world->CreateTemplate("Log");
+    Wood& wood = original.AddComponent<Wood>();
+    tl::GameObject& holder = world.Create("Pool");
+    holder.SetActive(false);
+    WoodPool& pool = holder.AddComponent<WoodPool>();
+    pool.m_WoodTemplate = &wood;
+    pool.m_PoolCount = 2;
+    holder.SetActive(true);
+    WoodFinder& finder = world.Add<WoodFinder>("Finder");
+
+    Wood& fallen = *pool.GetWoodFromPool();
+    fallen.GetGameObject().SetActive(true);
+    Wood& lying = *pool.GetWoodFromPool();
+    lying.GetGameObject().SetActive(true);
+    lying.GetTransform().SetPosition({3, 0.2f, 0});
+    fallen.GetTransform().SetPosition({3, WoodPool::kLostBelow - 1.0f, 0});
+    finder.m_AvailableItems = {&fallen, &lying};
+
+    world.RunFor(WoodPool::kLostCheckInterval + 0.1);
+    EXPECT_FALSE(fallen.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(lying.GetGameObject().ActiveSelf());
+    ASSERT_EQ(finder.m_AvailableItems.size(), 1u);
+    EXPECT_EQ(finder.m_AvailableItems[0].Get(), &lying);
+    EXPECT_EQ(pool.GetWoodFromPool(), &fallen) << "free to be thrown again";
+}
+
 } // namespace
 } // namespace tg::test
