@@ -51,8 +51,10 @@ TEST_F(KillHarnessTest, EveryKillOfASavingRunLeavesWholeStoresAndAccountedCoins)
 TEST_F(KillHarnessTest, AChildThatTearsItsPreferencesIsReported)
 {
     KillHarnessOptions options;
-    options.child = {"sh", "-c", "printf '{\"format\":\"timberl' > {data}/preferences.json; sleep 0.2"};
-    options.kills = 2;
+    // It tears its file at once and then lives on, so that on a loaded machine too some kill lands
+    // after the tear (the harness stops at the first failure).
+    options.child = {"sh", "-c", "printf '{\"format\":\"timberl' > {data}/preferences.json; sleep 1"};
+    options.kills = 4;
     options.jobs = 1;
     const KillHarnessResult result = RunKillHarness(options);
     EXPECT_FALSE(result.Ok());
