@@ -37,16 +37,20 @@ namespace
 
 const std::filesystem::path kSource = TIMBERLOOP_SOURCE_DIR;
 
-std::vector<std::string> HashLines(uint64_t seed)
+/// The hash lines of a run: the core-loop track for 36 s, hashed every 4 s; or, with `autopilot`,
+/// the autopilot's first 15 game minutes of Level 1 from a fresh save, hashed every minute.
+std::vector<std::string> HashLines(uint64_t seed, bool autopilot = false)
 {
     test::ScratchFolder data;
     ::setenv("TIMBERLOOP_CONTENT", (kSource / "content").c_str(), 1);
     RunOptions options;
     options.common.dataDir = data.Path();
     options.common.seed = seed;
-    options.inputTrack = kSource / "content/tracks/core-loop.json";
-    options.seconds = 36.0;
-    options.watch.hashEvery = 4.0;
+    options.autopilot = autopilot;
+    if (!autopilot)
+        options.inputTrack = kSource / "content/tracks/core-loop.json";
+    options.seconds = autopilot ? 900.0 : 36.0;
+    options.watch.hashEvery = autopilot ? 60.0 : 4.0;
     ::testing::internal::CaptureStdout();
     const int code = RunCommand(options);
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -67,6 +71,18 @@ TEST(StateHashTest, TheSameSeedContentAndInputGiveTheSameHashesAndAnotherSeedOth
     EXPECT_EQ(first.front().substr(0, 22), "hash frame=240 t=4.000");
     EXPECT_EQ(HashLines(1), first);
     const std::vector<std::string> other = HashLines(2);
+    ASSERT_EQ(other.size(), first.size());
+    EXPECT_NE(other.back(), first.back());
+}
+
+// The autopilot decides from the world and a seeded random source alone, so its run hashes the
+// same twice; its choices, drawn with another seed, lead elsewhere.
+TEST(StateHashTest, TheAutopilotPlaysTheSameLevelTwiceToTheSameHashes)
+{
+    const std::vector<std::string> first = HashLines(1, true);
+    ASSERT_EQ(first.size(), 15u) << "one every minute of 15";
+    EXPECT_EQ(HashLines(1, true), first);
+    const std::vector<std::string> other = HashLines(2, true);
     ASSERT_EQ(other.size(), first.size());
     EXPECT_NE(other.back(), first.back());
 }
