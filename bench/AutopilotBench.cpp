@@ -15,35 +15,45 @@ namespace tl::bench
 namespace
 {
 
+constexpr float kAutopilotFrame = 1.0f / 60.0f;
+
+/// One fresh game on the shipped content, played by the autopilot (seed 1) until `done` says so: adds
+/// its game time to `played` and the wall time the play took to `spent`; false (the benchmark
+/// skipped) when the world cannot be set up.
+template <class Done>
+bool PlayUntil(benchmark::State& state, double& played, double& spent, Done done)
+{
+    World world;
+    GameWorldOptions setup;
+    setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
+    if (const std::string why = InstallGameWorld(world, setup); !why.empty())
+    {
+        state.SkipWithError(why.c_str());
+        return false;
+    }
+    autopilot::Autopilot pilot(world, 1);
+    const auto start = std::chrono::steady_clock::now();
+    while (!done(pilot, world))
+    {
+        pilot.BeforeFrame();
+        world.Tick(kAutopilotFrame);
+        pilot.AfterFrame();
+    }
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    played += world.GetClock().GameTime();
+    benchmark::DoNotOptimize(pilot.GetTally().Current().coinsEarned);
+    return true;
+}
+
 void BM_AutopilotFirstLevel(benchmark::State& state)
 {
     const double gameSeconds = static_cast<double>(state.range(0));
-    constexpr float kDt = 1.0f / 60.0f;
     double played = 0.0;
     double spent = 0.0;
     for (auto _ : state)
-    {
-        World world;
-        GameWorldOptions setup;
-        setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
-        if (const std::string why = InstallGameWorld(world, setup); !why.empty())
-        {
-            state.SkipWithError(why.c_str());
+        if (!PlayUntil(state, played, spent, [gameSeconds](const autopilot::Autopilot&, const World& world)
+                       { return world.GetClock().GameTime() >= gameSeconds - 0.5 * kAutopilotFrame; }))
             return;
-        }
-        autopilot::Autopilot pilot(world, 1);
-        const auto start = std::chrono::steady_clock::now();
-        const int frames = static_cast<int>(gameSeconds / kDt);
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            pilot.BeforeFrame();
-            world.Tick(kDt);
-            pilot.AfterFrame();
-        }
-        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        played += world.GetClock().GameTime();
-        benchmark::DoNotOptimize(pilot.GetTally().Current().coinsEarned);
-    }
     state.counters["x_real_time"] = spent > 0.0 ? played / spent : 0.0;
     state.counters["game_s"] = gameSeconds;
 }
@@ -53,33 +63,18 @@ BENCHMARK(BM_AutopilotFirstLevel)->Arg(300)->Unit(benchmark::kMillisecond)->Iter
 // the speed over all of it, scene loads included.
 void BM_AutopilotCycle(benchmark::State& state)
 {
-    constexpr float kDt = 1.0f / 60.0f;
     constexpr double kMostSeconds = 8.0 * 3600.0;
     double played = 0.0;
     double spent = 0.0;
     int completed = 0;
     for (auto _ : state)
-    {
-        World world;
-        GameWorldOptions setup;
-        setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
-        if (const std::string why = InstallGameWorld(world, setup); !why.empty())
-        {
-            state.SkipWithError(why.c_str());
+        if (!PlayUntil(state, played, spent,
+                       [&completed](const autopilot::Autopilot& pilot, const World& world)
+                       {
+                           completed = pilot.GetTally().LevelsCompleted();
+                           return pilot.GetTally().CycleDone() || world.GetClock().GameTime() >= kMostSeconds;
+                       }))
             return;
-        }
-        autopilot::Autopilot pilot(world, 1);
-        const auto start = std::chrono::steady_clock::now();
-        while (!pilot.GetTally().CycleDone() && world.GetClock().GameTime() < kMostSeconds)
-        {
-            pilot.BeforeFrame();
-            world.Tick(kDt);
-            pilot.AfterFrame();
-        }
-        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        played += world.GetClock().GameTime();
-        completed = pilot.GetTally().LevelsCompleted();
-    }
     state.counters["x_real_time"] = spent > 0.0 ? played / spent : 0.0;
     state.counters["game_s"] = played / static_cast<double>(state.iterations());
     state.counters["levels_completed"] = completed;
