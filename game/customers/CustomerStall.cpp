@@ -15,12 +15,6 @@
 namespace tg
 {
 
-namespace
-{
-// Frame times are float sums: three frames of 1/60 s may fall a hair short of 0.05 s.
-constexpr float kHandOverTolerance = 1e-6f;
-} // namespace
-
 int32_t CustomerStall::QueueLimit() const
 {
     return std::min(m_MaxAllowedInQueue, static_cast<int32_t>(m_QueueArrangements.size()));
@@ -53,7 +47,7 @@ void CustomerStall::ResetMaxAllowedPeople()
 void CustomerStall::OnCreate()
 {
     CustomerQueueStall::OnCreate();
-    m_HandOverTimer.SetDelay(kHandOverInterval - kHandOverTolerance);
+    m_HandOverTimer.SetDelay(kHandOverInterval);
 }
 
 void CustomerStall::OnStart()
