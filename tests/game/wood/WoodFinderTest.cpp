@@ -61,17 +61,23 @@ TEST(WoodFinder, TheClosestItemWinsAndTiesGoToTheEarliestRegistered)
     EXPECT_EQ(yard.finder.m_AvailableItems.size(), 2u) << "removing what is not there changes nothing";
 }
 
-TEST(WoodPool, HandsOutTheFirstInactiveItemAndGrowsByTwentyWhenAllAreInUse)
+/// A pool of `count` logs copied from a log template, made as the pool is enabled.
+WoodPool& MakePool(tl::test::TestWorld& world, int count)
 {
-    tl::test::TestWorld world;
-    tl::GameObject& original = world->CreateTemplate("Log");
-    Wood& wood = original.AddComponent<Wood>();
+    Wood& wood = world->CreateTemplate("Log").AddComponent<Wood>();
     tl::GameObject& holder = world.Create("Pool");
     holder.SetActive(false);
     WoodPool& pool = holder.AddComponent<WoodPool>();
     pool.m_WoodTemplate = &wood;
-    pool.m_PoolCount = 5;
+    pool.m_PoolCount = count;
     holder.SetActive(true);
+    return pool;
+}
+
+TEST(WoodPool, HandsOutTheFirstInactiveItemAndGrowsByTwentyWhenAllAreInUse)
+{
+    tl::test::TestWorld world;
+    WoodPool& pool = MakePool(world, 5);
     ASSERT_EQ(pool.m_WoodPool.Count(), 5);
 
     Wood* first = pool.GetWoodFromPool();
@@ -91,14 +97,7 @@ TEST(WoodPool, HandsOutTheFirstInactiveItemAndGrowsByTwentyWhenAllAreInUse)
 TEST(WoodPool, ALogFallenOffTheLandGoesBackToThePoolAndOutOfTheFinders)
 {
     tl::test::TestWorld world;
-    tl::GameObject& original = world->CreateTemplate("Log");
-    Wood& wood = original.AddComponent<Wood>();
-    tl::GameObject& holder = world.Create("Pool");
-    holder.SetActive(false);
-    WoodPool& pool = holder.AddComponent<WoodPool>();
-    pool.m_WoodTemplate = &wood;
-    pool.m_PoolCount = 2;
-    holder.SetActive(true);
+    WoodPool& pool = MakePool(world, 2);
     WoodFinder& finder = world.Add<WoodFinder>("Finder");
 
     Wood& fallen = *pool.GetWoodFromPool();
