@@ -134,7 +134,7 @@ TEST(BalanceCommandTest, TwoEconomiesAreComparedSideBySide)
               std::string::npos)
         << summary;
     const std::string prices = test::ReadFileBytes(folder / "out/plots/data/prices.dat");
-    EXPECT_NE(prices.find("# B PLAYER_SPEED\n1 120\n2 240\n"), std::string::npos) << "60 x 2^L: " << prices;
+    EXPECT_NE(prices.find("# B PLAYER_SPEED\n1 110\n2 220\n"), std::string::npos) << "55 x 2^L: " << prices;
 
     // An earlier output folder is one side of a comparison too.
     std::vector<std::string> again = TrackBalanceArguments(folder / "again", 1);

@@ -81,9 +81,10 @@ protected:
 };
 
 // The helper alone, no player input: for ten game minutes it keeps the stall's customers served
-// from the mountain's loose wood. No customer waits at the front for long, every item sold came
-// from the helper, and once the player walks into the counter the wallet has grown by exactly what
-// the served customers paid.
+// from the mountain's loose wood. No customer waits at the front for long (the stand-in mountain
+// gives about a log a second, so an order takes a few seconds an item), every item sold came from
+// the helper, and once the player walks into the counter the wallet has grown by exactly what the
+// served customers paid.
 TEST_F(HelperServesStallTest, AHelperAloneKeepsTheStallServedForTenMinutesAndTheWalletGetsWhatTheyPaid)
 {
     BuildWithHelper({}, kMountainYard, "@chainsaw");
@@ -117,8 +118,13 @@ TEST_F(HelperServesStallTest, AHelperAloneKeepsTheStallServedForTenMinutesAndThe
         ASSERT_FALSE(Stall().m_IsPlayerAvailable) << "the player reached the stall at frame " << i;
     }
     EXPECT_GE(ledger.served, 20);
-    EXPECT_LT(longestWait, 30.0);
-    EXPECT_EQ(ledger.sold, ledger.items);
+    const RequestConfig* wood = Stall().m_CustomerRequestHandler->FindConfig(RequestType::WOOD);
+    ASSERT_NE(wood, nullptr);
+    const int largestOrder = static_cast<int>(wood->WoodCountRequest.y) - 1; // the maximum is exclusive
+    EXPECT_LT(longestWait, 4.0 * largestOrder);
+    // The ten minutes may end with the front customer's order half handed over.
+    const int handedToFront = Stall().HasCustomerAvailable() ? Stall().GetFirstCustomer()->m_WoodTaken : 0;
+    EXPECT_EQ(ledger.sold, ledger.items + handedToFront);
     EXPECT_EQ(Stack().CurrentStackCounter(), 0);
     EXPECT_GE(Mountain().m_WoodChoppedCount, ledger.items) << "wood came from elsewhere";
     EXPECT_FALSE(World().LogContains("AIHelper", tl::LogLevel::Warning));

@@ -153,9 +153,9 @@ TEST_F(UpgradeZoneTest, StandingInTheZoneOpensThePanelAndATouchOnARowBuysItsLeve
     World().RunFor(0.5 + UpgradePanelManager::kPopupSeconds + 0.05);
     ASSERT_TRUE(ShopShown());
 
-    EXPECT_EQ(SpeedRow().CoinTextPlaceholder->GetText(), "$87");
+    EXPECT_EQ(SpeedRow().CoinTextPlaceholder->GetText(), "$99"); // 55 x 1.8, as shipped
     Tap(*SpeedRow().CoinButton);
-    EXPECT_EQ(Coins(), 13);
+    EXPECT_EQ(Coins(), 1);
     EXPECT_EQ(Level(Upgradable::PLAYER_SPEED), 2);
     EXPECT_FLOAT_EQ(PlayerSpeed(), speed + 1.0f) << "faster at once";
     EXPECT_EQ(SpeedRow().ItemLevelPlaceholder->GetText(), "Level 2");
