@@ -30,6 +30,15 @@ RopeRig MakeRope(test::TestWorld& w, float length)
     return {&top, &rope, &cursor};
 }
 
+/// A machine at `at` that the rope's end is tied to.
+GameObject& TieEnd(test::TestWorld& w, const RopeRig& rig, const Vector3& at)
+{
+    GameObject& saw = w.Create("Chainsaw");
+    saw.GetTransform().SetPosition(at);
+    rig.rope->SetEnd(&saw.GetTransform());
+    return saw;
+}
+
 TEST(RopeTest, LengthIsReadOnTheRopeAndChangedThroughTheCursor)
 {
     test::TestWorld w;
@@ -73,9 +82,7 @@ TEST(RopeTest, TiedEndFollowsItsTransformAndSags)
 {
     test::TestWorld w;
     RopeRig rig = MakeRope(w, 12.0f);
-    GameObject& saw = w.Create("Chainsaw");
-    saw.GetTransform().SetPosition({0, 22, 0});
-    rig.rope->SetEnd(&saw.GetTransform());
+    GameObject& saw = TieEnd(w, rig, {0, 22, 0});
     w.RunFor(1.0);
     saw.GetTransform().SetPosition({8, 30, 0});
     w.RunFor(2.0);
@@ -98,9 +105,7 @@ TEST(RopeTest, TautRopeLiesAlongTheLineBetweenItsEndsAndNeverBulgesUp)
     {
         test::TestWorld w;
         RopeRig rig = MakeRope(w, 8.0f);
-        GameObject& saw = w.Create("Chainsaw");
-        saw.GetTransform().SetPosition(endAt);
-        rig.rope->SetEnd(&saw.GetTransform());
+        TieEnd(w, rig, endAt);
         const Vector3 start{0, 30, 0};
         float above = -1e9f;
         float below = -1e9f;
@@ -144,9 +149,7 @@ TEST(RopeTest, SettledRopeRestsUntilAnEndMovesOrItsLengthChanges)
         SCOPED_TRACE(disturbance.name);
         test::TestWorld w;
         RopeRig rig = MakeRope(w, 10.0f);
-        GameObject& saw = w.Create("Chainsaw");
-        saw.GetTransform().SetPosition({4, 22, 0});
-        rig.rope->SetEnd(&saw.GetTransform());
+        GameObject& saw = TieEnd(w, rig, {4, 22, 0});
         w.RunFor(1.0);
         EXPECT_FALSE(rig.rope->IsResting()) << "still swinging into place";
         w.RunFor(20.0);
