@@ -1,4 +1,5 @@
-// The engine's per-frame costs: visited behaviours, waiting sequences, moving transforms.
+// The engine's per-frame costs: visited behaviours, waiting sequences, moving transforms, finding a
+// component on an object.
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchReport.h"
@@ -73,6 +74,31 @@ void BM_FindObjectOfTypeAmongOthers(benchmark::State& state)
         benchmark::DoNotOptimize(world.FindObjectOfType<Sleeper>());
 }
 BENCHMARK(BM_FindObjectOfTypeAmongOthers)->Arg(10000);
+
+class NeverAdded : public Behaviour
+{
+};
+
+// GetComponent on objects of five components: one asked for the last of them, one for a type the
+// object lacks (every component is asked whether it is one).
+void BM_GetComponentOnAnObject(benchmark::State& state)
+{
+    World world;
+    GameObject& object = world.CreateGameObject("Prop");
+    object.AddComponent<EmptyUpdate>();
+    object.AddComponent<Ticker>();
+    object.AddComponent<EmptyUpdate>();
+    object.AddComponent<Sleeper>();
+    const bool missing = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        if (missing)
+            benchmark::DoNotOptimize(object.GetComponent<NeverAdded>());
+        else
+            benchmark::DoNotOptimize(object.GetComponent<Sleeper>());
+    }
+}
+BENCHMARK(BM_GetComponentOnAnObject)->Arg(0)->Arg(1);
 
 // Sequences that wake every two to five frames, started in a shuffled order of periods, so that
 // those due in one frame lie all over the start order. `per_wake` is the cost of one wake.

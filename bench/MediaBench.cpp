@@ -1,5 +1,5 @@
 // The presentation's per-frame costs: playing animators with events, idle presentation components,
-// and hit-testing the interface.
+// ropes swinging and at rest, and hit-testing the interface.
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchReport.h"
@@ -8,13 +8,17 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/MediaSystem.h"
 #include "platform/media/ParticleSystem.h"
+#include "platform/media/Rope.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
 
 namespace tl::bench
 {
@@ -91,6 +95,43 @@ void BM_FrameWithIdlePresentation(benchmark::State& state)
     MeasureFrames(state, world, count);
 }
 BENCHMARK(BM_FrameWithIdlePresentation)->Arg(1000);
+
+// Machines hanging from 20-unit ropes in a shown world: arg 1 moves every machine each frame (the
+// ropes swing), arg 0 leaves them parked (the ropes settle and rest).
+void BM_FrameWithRopes(benchmark::State& state)
+{
+    constexpr int kRopes = 8;
+    const bool swinging = state.range(0) != 0;
+    World world;
+    MediaSystem::Of(world).SetShown(true);
+    std::vector<Transform*> machines;
+    for (int i = 0; i < kRopes; ++i)
+    {
+        GameObject& top = world.CreateGameObject("Rope");
+        top.GetTransform().SetPosition({static_cast<float>(i) * 10.0f, 30.0f, 0.0f});
+        GameObject& machine = world.CreateGameObject("Machine");
+        machine.GetTransform().SetPosition({static_cast<float>(i) * 10.0f + 4.0f, 12.0f, 0.0f});
+        Rope& rope = top.AddComponent<Rope>();
+        rope.SetEnd(&machine.GetTransform());
+        top.AddComponent<RopeCursor>().ChangeLength(20.0f);
+        machines.push_back(&machine.GetTransform());
+    }
+    for (int i = 0; i < 60 * 30; ++i)
+        world.Tick(1.0f / 60.0f);
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        if (swinging)
+        {
+            phase += 1.0f / 60.0f;
+            for (Transform* machine : machines)
+                machine->Translate({std::sin(phase) * 0.05f, 0.0f, 0.0f});
+        }
+        world.Tick(1.0f / 60.0f);
+    }
+    SetPerItem(state, kRopes);
+}
+BENCHMARK(BM_FrameWithRopes)->Arg(0)->Arg(1);
 
 void BM_HitTestInterface(benchmark::State& state)
 {

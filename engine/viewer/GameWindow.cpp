@@ -174,6 +174,7 @@ bool GameWindow::Init(const WindowOptions& options, std::string& error)
         return false;
     }
     m_Canvas = std::make_unique<CanvasPainter>(m_Sdl->canvasFont);
+    MediaSystem::Of(m_World).SetShown(true);
     return true;
 }
 

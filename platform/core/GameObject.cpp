@@ -20,6 +20,11 @@ GameObject::GameObject(World& world, std::string name) : m_World(&world), m_Name
     m_Components.push_back(std::move(transform));
 }
 
+bool detail::HasExactType(const Component& component)
+{
+    return component.Type().cppType == std::type_index(typeid(component));
+}
+
 GameObject::~GameObject()
 {
     // Components may look at their siblings while they go: free them last to first, Transform last.

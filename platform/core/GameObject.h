@@ -5,6 +5,8 @@
 #include "platform/core/Transform.h"
 #include "platform/data/Reflection.h"
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,11 +147,49 @@ T& GameObject::AddComponent(Args&&... args)
     return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeOf<T>()));
 }
 
+namespace detail
+{
+
+/// True when `component`'s type record is its exact C++ type (what ComponentAs may key on).
+bool HasExactType(const Component& component);
+
+/// dynamic_cast<T*>(component), remembered by the component's exact type: finding components by
+/// type asks the same few questions every frame, and a failed cast walks and compares type names.
+template <class T>
+T* ComponentAs(Component* component)
+{
+    if constexpr (std::is_same_v<T, Component>)
+        return component;
+    else
+    {
+        constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+        constexpr std::ptrdiff_t kNotA = kUnknown + 1;
+        // By TypeInfo::index: where the T sits in a component of that type, or kNotA.
+        static std::vector<std::ptrdiff_t> offsets;
+        const size_t index = component->Type().index;
+        if (index < offsets.size() && offsets[index] != kUnknown)
+            return offsets[index] == kNotA
+                       ? nullptr
+                       : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offsets[index]);
+        T* typed = dynamic_cast<T*>(component);
+        if (HasExactType(*component))
+        {
+            if (index >= offsets.size())
+                offsets.resize(index + 1, kUnknown);
+            offsets[index] =
+                typed == nullptr ? kNotA : reinterpret_cast<char*>(typed) - reinterpret_cast<char*>(component);
+        }
+        return typed;
+    }
+}
+
+} // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& c : m_Components)
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (auto* typed = detail::ComponentAs<T>(c.get()))
             return typed;
     return nullptr;
 }
@@ -159,7 +199,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& c : m_Components)
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (auto* typed = detail::ComponentAs<T>(c.get()))
             found.push_back(typed);
     return found;
 }

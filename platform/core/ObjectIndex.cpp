@@ -68,6 +68,12 @@ void ObjectIndex::Remove(Component& component)
         Compact(*bucket);
 }
 
+size_t ObjectIndex::NewQuerySlot()
+{
+    static size_t next = 0;
+    return next++;
+}
+
 Component* ObjectIndex::FirstOf(const Bucket& bucket)
 {
     for (const Entry& entry : bucket.entries)

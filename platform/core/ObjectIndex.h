@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -53,17 +54,24 @@ private:
     };
 
     static Component* FirstOf(const Bucket& bucket);
+    /// A number of its own for each type asked about, 0, 1, 2...: where its query is kept.
+    static size_t NewQuerySlot();
     void Compact(Bucket& bucket);
 
     std::unordered_map<std::type_index, Bucket*> m_ByType;
     std::vector<std::unique_ptr<Bucket>> m_Buckets;
-    mutable std::unordered_map<std::type_index, Query> m_Queries;
+    /// By query slot (the same types are asked every frame); a deque, so that growing it leaves the
+    /// queries being read in place.
+    mutable std::deque<Query> m_Queries;
 };
 
 template <class T>
 const std::vector<ObjectIndex::Bucket*>& ObjectIndex::BucketsOf() const
 {
-    Query& query = m_Queries[typeid(T)];
+    static const size_t slot = NewQuerySlot();
+    if (slot >= m_Queries.size())
+        m_Queries.resize(slot + 1);
+    Query& query = m_Queries[slot];
     for (; query.seen < m_Buckets.size(); ++query.seen)
         query.undecided.push_back(m_Buckets[query.seen].get());
     if (!query.undecided.empty())

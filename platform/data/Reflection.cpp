@@ -108,6 +108,7 @@ TypeInfo& TypeRegistry::Declare(std::type_index type)
     {
         slot = std::make_unique<TypeInfo>();
         slot->cppType = type;
+        slot->index = m_ByType.size() - 1;
     }
     return *slot;
 }

@@ -155,6 +155,8 @@ struct TypeInfo
     std::string name;
     const TypeInfo* base = nullptr;
     std::type_index cppType = typeid(void);
+    /// Its place in the order types were declared: 0, 1, 2... (a key for per-type tables).
+    size_t index = 0;
     bool registered = false; ///< Named in the registry (loadable from data), not just used from code.
     uint32_t hooks = HOOK_NONE;
     /// Lower runs its creation and enable steps first when a batch of objects comes alive. [Default: 0]

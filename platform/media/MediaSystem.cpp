@@ -94,6 +94,8 @@ void MediaSystem::Animate(float dt, float unscaledDt)
 
 void MediaSystem::LateUpdate()
 {
+    if (!m_Shown)
+        return;
     const float dt = m_World.GetClock().DeltaTime();
     m_Ropes.ForEach([dt](Rope& rope) { rope.Simulate(dt); });
 }

@@ -41,6 +41,11 @@ public:
 
     AudioMixer& Mixer() { return m_Mixer; }
 
+    /// Whether anything shows this world (a window does, once open). Work that only the eye needs,
+    /// stepping the ropes' chains, is left undone while nothing shows it: a headless run skips it.
+    bool IsShown() const { return m_Shown; }
+    void SetShown(bool shown) { m_Shown = shown; }
+
     // Material library: shared materials by name, alive as long as the world.
     /// A new shared material; the existing one (with a warning) when the name is taken.
     Material& CreateMaterial(std::string_view name, std::string_view shader = "Standard");
@@ -63,7 +68,8 @@ public:
     /// Enabled cameras, in the order they were enabled.
     WorkList<Camera>& Cameras() { return m_Cameras; }
 
-    // Frame hooks: animators, particles and audio after the sequences; ropes after late updates.
+    // Frame hooks: animators, particles and audio after the sequences; ropes after late updates
+    // (while shown).
     void Animate(float dt, float unscaledDt) override;
     void LateUpdate() override;
 
@@ -72,6 +78,7 @@ private:
     int m_ScreenWidth = 1080;
     int m_ScreenHeight = 1920;
     uint64_t m_ScreenVersion = 0;
+    bool m_Shown = false;
     AudioMixer m_Mixer;
     std::map<std::string, std::unique_ptr<Material>, std::less<>> m_Materials;
     Ref<Material> m_Sky;

@@ -34,11 +34,15 @@ void Rope::Build()
     for (int i = 0; i <= segments; ++i)
         m_Points.push_back(start + Vector3::Down() * (link * static_cast<float>(i)));
     m_Previous = m_Points;
+    Wake();
 }
 
 void Rope::SetRestLength(float length, float at)
 {
-    m_RestLength = std::max(length, 0.0f);
+    length = std::max(length, 0.0f);
+    if (length != m_RestLength)
+        Wake();
+    m_RestLength = length;
     if (m_Points.empty())
         return;
     const int segments = WantedSegments();
@@ -76,6 +80,16 @@ void Rope::SetRestLength(float length, float at)
     }
 }
 
+bool Rope::EndsWhereTheyRested(const Vector3& start, const Transform* end) const
+{
+    if (end != m_RestingEndTransform)
+        return false;
+    const float still = kStillMove * kStillMove;
+    if ((start - m_RestingStart).SqrMagnitude() > still)
+        return false;
+    return end == nullptr || (end->GetPosition() - m_RestingEnd).SqrMagnitude() <= still;
+}
+
 void Rope::Simulate(float dt)
 {
     if (m_Points.empty())
@@ -84,6 +98,13 @@ void Rope::Simulate(float dt)
         return;
     const size_t last = m_Points.size() - 1;
     const Transform* end = m_End.Get();
+    const Vector3 start = GetTransform().GetPosition();
+    if (IsResting())
+    {
+        if (EndsWhereTheyRested(start, end))
+            return;
+        Wake();
+    }
     const float damping = Mathf::Clamp01(m_Damping);
     for (size_t i = 1; i <= last; ++i)
     {
@@ -91,7 +112,6 @@ void Rope::Simulate(float dt)
         m_Points[i] += (current - m_Previous[i]) * damping + m_Gravity * (dt * dt);
         m_Previous[i] = current;
     }
-    const Vector3 start = GetTransform().GetPosition();
     m_Points[0] = m_Previous[0] = start;
     if (end != nullptr)
         m_Points[last] = m_Previous[last] = end->GetPosition();
@@ -122,6 +142,25 @@ void Rope::Simulate(float dt)
                 b -= correction * 0.5f;
             }
         }
+
+    // The rope rests once no point has moved, and neither end, for a while.
+    float moved = 0.0f;
+    for (size_t i = 0; i <= last; ++i)
+        moved = std::max(moved, (m_Points[i] - m_Previous[i]).SqrMagnitude());
+    const bool still =
+        moved <= kStillMove * kStillMove && (m_StillFrames == 0 || EndsWhereTheyRested(start, end));
+    if (!still)
+    {
+        Wake();
+        return;
+    }
+    if (m_StillFrames == 0)
+    {
+        m_RestingStart = start;
+        m_RestingEndTransform = end;
+        m_RestingEnd = end != nullptr ? end->GetPosition() : Vector3::Zero();
+    }
+    ++m_StillFrames;
 }
 
 void Rope::OnEnable()

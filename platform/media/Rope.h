@@ -17,6 +17,9 @@ class TypeBuilder;
 /// A hanging rope from its object's position, optionally tied at its other end to a transform: a
 /// chain of points kept at the rest length by a few constraint passes a frame (position-based, as
 /// cloth and cable solvers do). The rest length is read here and changed through a RopeCursor.
+/// The chain is only looks: it is stepped while the world is shown (MediaSystem::IsShown), and a
+/// rope that has come to rest (no point moved visibly for a while) stops being stepped, as a
+/// physics body sleeps, until one of its ends moves or its length changes.
 class Rope : public Behaviour
 {
 public:
@@ -24,11 +27,17 @@ public:
     float GetRestLength() const { return m_RestLength; }
     /// The length of the chain as simulated now.
     float CalculateLength() const;
-    /// The chain from the start (this object) to the end, in world space.
+    /// The chain from the start (this object) to the end, in world space; empty until first stepped.
     const std::vector<Vector3>& Points() const { return m_Points; }
     int SegmentCount() const { return static_cast<int>(m_Points.size()) - 1; }
     Transform* GetEnd() const { return m_End.Get(); }
-    void SetEnd(Transform* end) { m_End = end; }
+    void SetEnd(Transform* end)
+    {
+        m_End = end;
+        Wake();
+    }
+    /// True while the rope lies still and is not stepped.
+    bool IsResting() const { return m_StillFrames >= kFramesToRest; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -43,6 +52,14 @@ private:
     void Build();
     void Simulate(float dt);
     int WantedSegments() const;
+    void Wake() { m_StillFrames = 0; }
+    /// Where the ends are now; false when either has moved from where the rope came to rest.
+    bool EndsWhereTheyRested(const Vector3& start, const Transform* end) const;
+
+    /// A point moving less than this a step is still to the eye.
+    static constexpr float kStillMove = 1e-4f;
+    /// Steps in a row with every point still before the rope rests (a second at 60 frames).
+    static constexpr int kFramesToRest = 60;
 
     float m_RestLength = 10.0f;   ///< World units. [Limit: >= 0]
     float m_SegmentLength = 0.5f; ///< Rest length of one link. [Limit: > 0]
@@ -53,6 +70,10 @@ private:
 
     std::vector<Vector3> m_Points;
     std::vector<Vector3> m_Previous;
+    int m_StillFrames = 0;
+    Vector3 m_RestingStart;
+    Vector3 m_RestingEnd;
+    const Transform* m_RestingEndTransform = nullptr;
     int m_Slot = -1;
 };
 

@@ -94,16 +94,23 @@ void UiRect::KeepAnchoredPositions(const std::function<void()>& change)
 
 void UiRect::SetAnchorMin(Vector2 anchor)
 {
+    if (anchor == m_AnchorMin)
+        return;
     KeepAnchoredPositions([&] { m_AnchorMin = anchor; });
 }
 
 void UiRect::SetAnchorMax(Vector2 anchor)
 {
+    if (anchor == m_AnchorMax)
+        return;
     KeepAnchoredPositions([&] { m_AnchorMax = anchor; });
 }
 
 void UiRect::SetAnchors(Vector2 min, Vector2 max)
 {
+    // Bars and layouts set their rectangles every frame; most frames nothing changes.
+    if (min == m_AnchorMin && max == m_AnchorMax)
+        return;
     KeepAnchoredPositions(
         [&]
         {
@@ -114,11 +121,15 @@ void UiRect::SetAnchors(Vector2 min, Vector2 max)
 
 void UiRect::SetPivot(Vector2 pivot)
 {
+    if (pivot == m_Pivot)
+        return;
     KeepAnchoredPositions([&] { m_Pivot = pivot; });
 }
 
 void UiRect::SetSizeDelta(Vector2 sizeDelta)
 {
+    if (sizeDelta == m_SizeDelta)
+        return;
     KeepAnchoredPositions([&] { m_SizeDelta = sizeDelta; });
 }
 

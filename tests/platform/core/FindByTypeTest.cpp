@@ -102,5 +102,33 @@ TEST(FindByTypeTest, InterfacesBesideTheComponentBaseAreFound)
     EXPECT_EQ(w->FindObjectOfType<Pear>(), nullptr);
 }
 
+// An object's own components by type, asked again and again (later answers are remembered by the
+// components' exact types): every answer is the right component, an interface beside the component
+// base included, on objects whose components come in different orders.
+TEST(FindByTypeTest, GetComponentGivesTheSameRightAnswerEveryTimeItIsAsked)
+{
+    TestWorld w;
+    GameObject& basket = w.Create("basket");
+    Apple& apple = Put<Apple>(basket, "apple");
+    Plum& plum = Put<Plum>(basket, "plum");
+    GameObject& crate = w.Create("crate");
+    Plum& cratePlum = Put<Plum>(crate, "crate plum");
+    Pear& pear = Put<Pear>(crate, "pear");
+    for (int asked = 0; asked < 3; ++asked)
+    {
+        SCOPED_TRACE(asked);
+        EXPECT_EQ(basket.GetComponent<Named>(), &apple);
+        EXPECT_EQ(basket.GetComponent<Apple>(), &apple);
+        EXPECT_EQ(basket.GetComponent<Pear>(), nullptr);
+        EXPECT_EQ(basket.GetComponent<Edible>(), static_cast<Edible*>(&plum));
+        EXPECT_EQ(crate.GetComponent<Edible>(), static_cast<Edible*>(&cratePlum));
+        EXPECT_EQ(crate.GetComponent<Named>(), &pear);
+        EXPECT_EQ(crate.GetComponent<Apple>(), nullptr);
+        EXPECT_EQ(crate.GetComponent<Transform>(), &crate.GetTransform());
+        EXPECT_EQ(crate.GetComponents<Behaviour>(), (std::vector<Behaviour*>{&cratePlum, &pear}));
+        EXPECT_EQ(plum.GetComponent<Apple>(), &apple) << "asked through a sibling";
+    }
+}
+
 } // namespace
 } // namespace tl::test

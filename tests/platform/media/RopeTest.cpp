@@ -18,14 +18,25 @@ struct RopeRig
     RopeCursor* cursor;
 };
 
+/// A rope in a world that is shown, as in a window (headless, nothing steps it).
 RopeRig MakeRope(test::TestWorld& w, float length)
 {
+    MediaSystem::Of(w.Get()).SetShown(true);
     GameObject& top = w.Create("ChainsawRope");
     top.GetTransform().SetPosition({0, 30, 0});
     auto& rope = top.AddComponent<Rope>();
     auto& cursor = top.AddComponent<RopeCursor>();
     cursor.ChangeLength(length);
     return {&top, &rope, &cursor};
+}
+
+/// A machine at `at` that the rope's end is tied to.
+GameObject& TieEnd(test::TestWorld& w, const RopeRig& rig, const Vector3& at)
+{
+    GameObject& saw = w.Create("Chainsaw");
+    saw.GetTransform().SetPosition(at);
+    rig.rope->SetEnd(&saw.GetTransform());
+    return saw;
 }
 
 TEST(RopeTest, LengthIsReadOnTheRopeAndChangedThroughTheCursor)
@@ -71,9 +82,7 @@ TEST(RopeTest, TiedEndFollowsItsTransformAndSags)
 {
     test::TestWorld w;
     RopeRig rig = MakeRope(w, 12.0f);
-    GameObject& saw = w.Create("Chainsaw");
-    saw.GetTransform().SetPosition({0, 22, 0});
-    rig.rope->SetEnd(&saw.GetTransform());
+    GameObject& saw = TieEnd(w, rig, {0, 22, 0});
     w.RunFor(1.0);
     saw.GetTransform().SetPosition({8, 30, 0});
     w.RunFor(2.0);
@@ -96,9 +105,7 @@ TEST(RopeTest, TautRopeLiesAlongTheLineBetweenItsEndsAndNeverBulgesUp)
     {
         test::TestWorld w;
         RopeRig rig = MakeRope(w, 8.0f);
-        GameObject& saw = w.Create("Chainsaw");
-        saw.GetTransform().SetPosition(endAt);
-        rig.rope->SetEnd(&saw.GetTransform());
+        TieEnd(w, rig, endAt);
         const Vector3 start{0, 30, 0};
         float above = -1e9f;
         float below = -1e9f;
@@ -120,6 +127,74 @@ TEST(RopeTest, TautRopeLiesAlongTheLineBetweenItsEndsAndNeverBulgesUp)
         EXPECT_LE(above, 1e-3f) << "end at " << endAt.x << ", " << endAt.y << ", " << endAt.z;
         EXPECT_LT(below, 1.0f) << "stretched, it sags little";
     }
+}
+
+// A settled rope stops being stepped and lies exactly where it settled; each way of disturbing it
+// (either end moving, a new length) wakes it, and it then moves as a stepped rope would.
+TEST(RopeTest, SettledRopeRestsUntilAnEndMovesOrItsLengthChanges)
+{
+    struct Disturbance
+    {
+        const char* name;
+        void (*apply)(RopeRig& rig, Transform& end);
+    };
+    const Disturbance disturbances[] = {
+        {"end moved", [](RopeRig&, Transform& end) { end.SetPosition({3, 24, 0}); }},
+        {"start moved", [](RopeRig& rig, Transform&) { rig.machine->GetTransform().SetPosition({-2, 31, 0}); }},
+        {"shortened", [](RopeRig& rig, Transform&) { rig.cursor->ChangeLength(7.0f); }},
+        {"end untied", [](RopeRig& rig, Transform&) { rig.rope->SetEnd(nullptr); }},
+    };
+    for (const Disturbance& disturbance : disturbances)
+    {
+        SCOPED_TRACE(disturbance.name);
+        test::TestWorld w;
+        RopeRig rig = MakeRope(w, 10.0f);
+        GameObject& saw = TieEnd(w, rig, {4, 22, 0});
+        w.RunFor(1.0);
+        EXPECT_FALSE(rig.rope->IsResting()) << "still swinging into place";
+        w.RunFor(20.0);
+        ASSERT_TRUE(rig.rope->IsResting());
+        const std::vector<Vector3> settled = rig.rope->Points();
+        w.RunFor(1.0);
+        EXPECT_EQ(rig.rope->Points(), settled) << "a resting rope is not stepped";
+
+        rig.cursor->ChangeLength(rig.rope->GetRestLength());
+        saw.GetTransform().SetPosition(saw.GetTransform().GetPosition());
+        w.Step();
+        EXPECT_TRUE(rig.rope->IsResting()) << "the same length and the same place do not wake it";
+
+        disturbance.apply(rig, saw.GetTransform());
+        w.Step();
+        EXPECT_FALSE(rig.rope->IsResting());
+        EXPECT_NE(rig.rope->Points(), settled);
+        w.RunFor(30.0);
+        EXPECT_TRUE(rig.rope->IsResting()) << "it settles again";
+        EXPECT_NEAR(rig.rope->Points().front().y, rig.machine->GetTransform().GetPosition().y, 1e-4f);
+        if (rig.rope->GetEnd() != nullptr)
+            EXPECT_NEAR(Vector3::Distance(rig.rope->Points().back(), saw.GetTransform().GetPosition()), 0.0f, 1e-4f);
+        else
+            EXPECT_NEAR(rig.rope->Points().back().y, rig.machine->GetTransform().GetPosition().y - 10.0f, 0.1f)
+                << "untied, it hangs straight down";
+    }
+}
+
+// The chain is only looks: while nothing shows the world it is not stepped, and the rest length the
+// game reads and changes works all the same; once shown, the rope hangs as it would have.
+TEST(RopeTest, ChainIsSteppedOnlyWhileTheWorldIsShown)
+{
+    test::TestWorld w;
+    RopeRig rig = MakeRope(w, 6.0f);
+    MediaSystem::Of(w.Get()).SetShown(false);
+    w.RunFor(1.0);
+    EXPECT_TRUE(rig.rope->Points().empty());
+    rig.cursor->ChangeLength(4.0f);
+    EXPECT_FLOAT_EQ(rig.rope->GetRestLength(), 4.0f);
+
+    MediaSystem::Of(w.Get()).SetShown(true);
+    w.RunFor(2.0);
+    ASSERT_EQ(rig.rope->Points().size(), 9u);
+    EXPECT_NEAR(rig.rope->CalculateLength(), 4.0f, 0.05f);
+    EXPECT_NEAR(rig.rope->Points().back().y, 26.0f, 0.1f);
 }
 
 TEST(RopeTest, CursorClampsToItsLimitsAndNeedsARope)
