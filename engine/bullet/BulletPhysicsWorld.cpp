@@ -76,6 +76,20 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
     return taken;
 }
 
+/// Calls `visit` with every collider of `object` and of its descendants while they are active in the
+/// hierarchy, as GetComponentsInChildren finds them, without collecting them.
+template <class Visit>
+void VisitColliders(const GameObject& object, Visit&& visit)
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    for (const auto& component : object.Components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            visit(*collider);
+    for (Transform* child : object.GetTransform().Children())
+        VisitColliders(child->GetGameObject(), visit);
+}
+
 } // namespace
 
 BulletPhysicsWorld::BulletPhysicsWorld(World& world)
@@ -159,15 +173,16 @@ PhysicsBody& BulletPhysicsWorld::AddBody(Rigidbody& rigidbody)
     RebuildBody(entry);
 
     // Colliders enabled before their body, or held by a body further up, move over to it.
-    for (Collider* collider : rigidbody.GetGameObject().GetComponentsInChildren<Collider>())
-    {
-        auto it = m_ColliderOf.find(collider);
-        if (it == m_ColliderOf.end() || it->second->body == &entry ||
-            collider->GetAttachedRigidbody() != &rigidbody)
-            continue;
-        Detach(*it->second);
-        Attach(*it->second);
-    }
+    VisitColliders(rigidbody.GetGameObject(),
+                   [&](Collider& collider)
+                   {
+                       auto it = m_ColliderOf.find(&collider);
+                       if (it == m_ColliderOf.end() || it->second->body == &entry ||
+                           collider.GetAttachedRigidbody() != &rigidbody)
+                           return;
+                       Detach(*it->second);
+                       Attach(*it->second);
+                   });
     return entry;
 }
 
@@ -180,7 +195,9 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     m_BodyOf.erase(it);
     m_Dynamics->removeRigidBody(entry->body.get());
 
-    std::vector<ColliderEntry*> members = entry->solids;
+    // A buffer of the world's: bodies of pooled objects come and go all the time.
+    std::vector<ColliderEntry*>& members = m_Members;
+    members.assign(entry->solids.begin(), entry->solids.end());
     members.insert(members.end(), entry->triggers.begin(), entry->triggers.end());
     for (ColliderEntry* member : members)
     {

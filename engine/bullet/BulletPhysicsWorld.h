@@ -279,6 +279,7 @@ private:
     std::vector<std::unique_ptr<bullet::ColliderEntry>> m_Colliders;
     std::unordered_map<const Rigidbody*, bullet::BodyEntry*> m_BodyOf;
     std::unordered_map<const Collider*, bullet::ColliderEntry*> m_ColliderOf;
+    std::vector<bullet::ColliderEntry*> m_Members; ///< RemoveBody's, kept for its capacity.
     uint64_t m_NextSerial = 0;
 
     PairMap m_Pairs;
