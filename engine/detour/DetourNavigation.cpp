@@ -38,6 +38,8 @@ constexpr float kSamePlaceSqr = 1e-8f;
 constexpr float kAvoidanceRange = 8.0f;
 /// Two agents passing closer than this many times their touching distance avoid each other.
 constexpr float kAvoidanceMargin = 1.5f;
+/// An avoiding agent samples its velocity every this many steps and holds it in between.
+constexpr int kAvoidanceEvery = 2;
 /// An agent with a turn ahead looks for a shortcut past it every this many steps, agents in turn.
 constexpr uint32_t kShortcutEvery = 4;
 /// A lone agent walks on by itself for at most this many steps between two steps of the crowd.
@@ -87,7 +89,7 @@ struct AgentSlot
     Vector3 written;  ///< Where the backend last put the object.
     Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
     int coasted = 0;  ///< Steps in a row it walked on by itself, out of the crowd's step.
-    bool avoided = false; ///< Chose its velocity by avoidance in the last step.
+    int holding = 0;  ///< Steps left to hold the velocity avoidance chose.
 };
 
 class DetourNavigation final : public NavigationBackend
@@ -846,15 +848,16 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         {
             dtCrowdAgentParams params = ParamsOf(slot);
             params.maxSpeed = MaxSpeedOf(slot, dt);
-            // Avoidance chooses a velocity every other step and the agent holds it in between, at
-            // twice its acceleration on the steps that choose: the same turn per second for half the
-            // sampling.
-            const bool avoids = WantsAvoidance(slot) && !slot.avoided;
+            // Avoidance chooses a velocity every few steps and the agent holds it in between, at as
+            // many times its acceleration on the steps that choose: the same turn per second for a
+            // fraction of the sampling.
+            const bool wants = WantsAvoidance(slot);
+            const bool avoids = wants && slot.holding == 0;
             if (avoids)
-                params.maxAcceleration *= 2.0f;
-            else if (slot.avoided && WantsAvoidance(slot))
+                params.maxAcceleration *= static_cast<float>(kAvoidanceEvery);
+            else if (wants)
                 params.maxAcceleration = 0.0f;
-            slot.avoided = avoids;
+            slot.holding = avoids ? kAvoidanceEvery - 1 : wants ? slot.holding - 1 : 0;
             if (!avoids)
                 params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
             if (!LooksForShortcut(slot, static_cast<int>(handle)))
