@@ -76,6 +76,21 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
     return taken;
 }
 
+/// Files `entry` under `key`, in a spare's map node when there is one.
+template <class Map>
+void FileUnder(Map& map, typename Map::node_type& node, typename Map::key_type key,
+               typename Map::mapped_type entry)
+{
+    if (!node)
+    {
+        map[key] = entry;
+        return;
+    }
+    node.key() = key;
+    node.mapped() = entry;
+    map.insert(std::move(node));
+}
+
 /// Calls `visit` with every collider of `object` and of its descendants while they are active in the
 /// hierarchy, as GetComponentsInChildren finds them, without collecting them.
 template <class Visit>
@@ -122,6 +137,8 @@ BulletPhysicsWorld::~BulletPhysicsWorld()
     m_Pairs.clear();
     m_Bodies.clear();
     m_Colliders.clear();
+    m_SpareBodies.clear();
+    m_SpareColliders.clear();
     m_Dynamics.reset();
     m_Filter.reset();
 }
@@ -162,14 +179,39 @@ void BulletPhysicsWorld::SetGravity(const Vector3& gravity)
 
 PhysicsBody& BulletPhysicsWorld::AddBody(Rigidbody& rigidbody)
 {
-    auto owned = std::make_unique<BodyEntry>(*this, rigidbody);
+    const btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_EmptyShape);
+    std::unique_ptr<BodyEntry> owned;
+    BodyMap::node_type node;
+    if (m_SpareBodies.empty())
+    {
+        owned = std::make_unique<BodyEntry>(*this, rigidbody);
+        owned->body = std::make_unique<btRigidBody>(info);
+    }
+    else
+    {
+        // Made anew in the spare's memory; its lists keep their capacity.
+        owned = std::move(m_SpareBodies.back().entry);
+        node = std::move(m_SpareBodies.back().node);
+        m_SpareBodies.pop_back();
+        std::unique_ptr<btRigidBody> body = std::move(owned->body);
+        std::vector<ColliderEntry*> solids = std::move(owned->solids);
+        std::vector<ColliderEntry*> triggers = std::move(owned->triggers);
+        BodyEntry* renewed = owned.release();
+        renewed->~BodyEntry();
+        owned.reset(new (renewed) BodyEntry(*this, rigidbody));
+        solids.clear();
+        triggers.clear();
+        owned->solids = std::move(solids);
+        owned->triggers = std::move(triggers);
+        body->~btRigidBody();
+        new (body.get()) btRigidBody(info);
+        owned->body = std::move(body);
+    }
     BodyEntry& entry = *owned;
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_EmptyShape);
-    entry.body = std::make_unique<btRigidBody>(info);
     entry.body->setUserPointer(static_cast<Owner*>(&entry));
     entry.index = m_Bodies.size();
     m_Bodies.push_back(std::move(owned));
-    m_BodyOf[&rigidbody] = &entry;
+    FileUnder(m_BodyOf, node, &rigidbody, &entry);
     RebuildBody(entry);
 
     // Colliders enabled before their body, or held by a body further up, move over to it.
@@ -192,7 +234,7 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     if (it == m_BodyOf.end())
         return;
     BodyEntry* entry = it->second;
-    m_BodyOf.erase(it);
+    BodyMap::node_type node = m_BodyOf.extract(it);
     m_Dynamics->removeRigidBody(entry->body.get());
 
     // A buffer of the world's: bodies of pooled objects come and go all the time.
@@ -208,8 +250,13 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
         }
         member->body = nullptr;
     }
-    // The body and its compound go before the shapes they point to.
-    TakeOut(m_Bodies, entry->index).reset();
+    // The body lets go of its compound, and the compound goes, before the shapes they point to.
+    std::unique_ptr<BodyEntry> gone = TakeOut(m_Bodies, entry->index);
+    gone->body->setCollisionShape(&m_EmptyShape);
+    gone->compound.reset();
+    if (m_SpareBodies.size() < kMaxSpares)
+        m_SpareBodies.push_back({std::move(gone), std::move(node)});
+    gone.reset();
     for (ColliderEntry* member : members)
     {
         member->shape.reset();
@@ -221,7 +268,21 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
 
 void BulletPhysicsWorld::AddCollider(Collider& collider)
 {
-    auto owned = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> owned;
+    ColliderMap::node_type node;
+    if (m_SpareColliders.empty())
+    {
+        owned = std::make_unique<ColliderEntry>();
+    }
+    else
+    {
+        owned = std::move(m_SpareColliders.back().entry);
+        node = std::move(m_SpareColliders.back().node);
+        m_SpareColliders.pop_back();
+        ColliderEntry* renewed = owned.release();
+        renewed->~ColliderEntry();
+        owned.reset(new (renewed) ColliderEntry());
+    }
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
     entry.gameObject = &collider.GetGameObject();
@@ -229,7 +290,7 @@ void BulletPhysicsWorld::AddCollider(Collider& collider)
     entry.serial = ++m_NextSerial;
     entry.index = m_Colliders.size();
     m_Colliders.push_back(std::move(owned));
-    m_ColliderOf[&collider] = &entry;
+    FileUnder(m_ColliderOf, node, &collider, &entry);
     Attach(entry);
 }
 
@@ -239,10 +300,12 @@ void BulletPhysicsWorld::RemoveCollider(Collider& collider)
     if (it == m_ColliderOf.end())
         return;
     ColliderEntry* entry = it->second;
-    m_ColliderOf.erase(it);
+    ColliderMap::node_type node = m_ColliderOf.extract(it);
     std::vector<bullet::TriggerMessage> exits = LeavePairsOf(*entry);
     Detach(*entry);
-    TakeOut(m_Colliders, entry->index).reset();
+    std::unique_ptr<ColliderEntry> gone = TakeOut(m_Colliders, entry->index);
+    if (m_SpareColliders.size() < kMaxSpares)
+        m_SpareColliders.push_back({std::move(gone), std::move(node)});
     // Sent last: a handler may enable it again, or change anything else.
     for (const bullet::TriggerMessage& message : exits)
         Send(message);
@@ -421,8 +484,9 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
 
 btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bodyFrame, float mass)
 {
-    // The old shapes go only once the body points to the new ones.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    // The old shapes go only once the body points to the new ones (a buffer of the world's: bodies
+    // of pooled objects are built again and again).
+    std::vector<std::unique_ptr<btCollisionShape>>& retired = m_RetiredShapes;
     const btTransform toBody = bodyFrame.inverse();
     for (ColliderEntry* solid : entry.solids)
     {
