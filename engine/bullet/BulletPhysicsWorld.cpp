@@ -76,6 +76,24 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
     return taken;
 }
 
+/// The shape for `entry.built`: its spare one when that is the same.
+std::unique_ptr<btCollisionShape> ShapeFor(ColliderEntry& entry)
+{
+    std::unique_ptr<btCollisionShape> spare = std::move(entry.spareShape);
+    if (spare && bullet::NearlyEqual(entry.spareBuilt, entry.built))
+        return spare;
+    return bullet::MakeShape(entry.built);
+}
+
+/// Keeps the shape of an entry taken out of its body or the world as its spare.
+void KeepShape(ColliderEntry& entry)
+{
+    if (!entry.shape)
+        return;
+    entry.spareShape = std::move(entry.shape);
+    entry.spareBuilt = entry.built;
+}
+
 /// Files `entry` under `key`, in a spare's map node when there is one.
 template <class Map>
 void FileUnder(Map& map, typename Map::node_type& node, typename Map::key_type key,
@@ -259,7 +277,7 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     gone.reset();
     for (ColliderEntry* member : members)
     {
-        member->shape.reset();
+        KeepShape(*member);
         // Colliders of an object being deactivated are removed next: no object of their own meanwhile.
         if (member->gameObject->ActiveInHierarchy())
             Attach(*member);
@@ -279,9 +297,13 @@ void BulletPhysicsWorld::AddCollider(Collider& collider)
         owned = std::move(m_SpareColliders.back().entry);
         node = std::move(m_SpareColliders.back().node);
         m_SpareColliders.pop_back();
+        std::unique_ptr<btCollisionShape> spareShape = std::move(owned->spareShape);
+        const ColliderShape spareBuilt = owned->spareBuilt;
         ColliderEntry* renewed = owned.release();
         renewed->~ColliderEntry();
         owned.reset(new (renewed) ColliderEntry());
+        owned->spareShape = std::move(spareShape);
+        owned->spareBuilt = spareBuilt;
     }
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
@@ -380,13 +402,13 @@ void BulletPhysicsWorld::Detach(ColliderEntry& entry)
             std::erase(body->triggers, &entry);
         }
     }
-    entry.shape.reset();
+    KeepShape(entry);
 }
 
 void BulletPhysicsWorld::BuildOwnObject(ColliderEntry& entry)
 {
     const Collider& collider = *entry.collider;
-    entry.shape = bullet::MakeShape(entry.built);
+    entry.shape = ShapeFor(entry);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(entry.shape.get());
     object->setUserPointer(static_cast<Owner*>(&entry));
@@ -495,7 +517,7 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
         solid->layer = collider.GetGameObject().GetLayer();
         solid->version = collider.GetTransform().GetWorldVersion();
         retired.push_back(std::move(solid->shape));
-        solid->shape = bullet::MakeShape(solid->built);
+        solid->shape = ShapeFor(*solid);
         solid->local = toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
     }
 

@@ -68,6 +68,10 @@ struct ColliderEntry : Owner
     ColliderShape built; ///< The scaled shape `shape` was made from.
     btTransform local;   ///< Solid of a body: placement in the body's Transform frame.
     std::unique_ptr<btCollisionShape> shape;
+    /// The shape it had before it was taken out of its body or the world, for the next build of the
+    /// same scaled shape: a pooled object switched on again makes none.
+    std::unique_ptr<btCollisionShape> spareShape;
+    ColliderShape spareBuilt;
 };
 
 /// One simulated Rigidbody and the backend handle its component holds.
