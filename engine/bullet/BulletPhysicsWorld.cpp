@@ -76,6 +76,53 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
     return taken;
 }
 
+/// The shape for `entry.built`: its spare one when that is the same.
+std::unique_ptr<btCollisionShape> ShapeFor(ColliderEntry& entry)
+{
+    std::unique_ptr<btCollisionShape> spare = std::move(entry.spareShape);
+    if (spare && bullet::NearlyEqual(entry.spareBuilt, entry.built))
+        return spare;
+    return bullet::MakeShape(entry.built);
+}
+
+/// Keeps the shape of an entry taken out of its body or the world as its spare.
+void KeepShape(ColliderEntry& entry)
+{
+    if (!entry.shape)
+        return;
+    entry.spareShape = std::move(entry.shape);
+    entry.spareBuilt = entry.built;
+}
+
+/// Files `entry` under `key`, in a spare's map node when there is one.
+template <class Map>
+void FileUnder(Map& map, typename Map::node_type& node, typename Map::key_type key,
+               typename Map::mapped_type entry)
+{
+    if (!node)
+    {
+        map[key] = entry;
+        return;
+    }
+    node.key() = key;
+    node.mapped() = entry;
+    map.insert(std::move(node));
+}
+
+/// Calls `visit` with every collider of `object` and of its descendants while they are active in the
+/// hierarchy, as GetComponentsInChildren finds them, without collecting them.
+template <class Visit>
+void VisitColliders(const GameObject& object, Visit&& visit)
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    for (const auto& component : object.Components())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()))
+            visit(*collider);
+    for (Transform* child : object.GetTransform().Children())
+        VisitColliders(child->GetGameObject(), visit);
+}
+
 } // namespace
 
 BulletPhysicsWorld::BulletPhysicsWorld(World& world)
@@ -108,6 +155,8 @@ BulletPhysicsWorld::~BulletPhysicsWorld()
     m_Pairs.clear();
     m_Bodies.clear();
     m_Colliders.clear();
+    m_SpareBodies.clear();
+    m_SpareColliders.clear();
     m_Dynamics.reset();
     m_Filter.reset();
 }
@@ -148,26 +197,52 @@ void BulletPhysicsWorld::SetGravity(const Vector3& gravity)
 
 PhysicsBody& BulletPhysicsWorld::AddBody(Rigidbody& rigidbody)
 {
-    auto owned = std::make_unique<BodyEntry>(*this, rigidbody);
+    const btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_EmptyShape);
+    std::unique_ptr<BodyEntry> owned;
+    BodyMap::node_type node;
+    if (m_SpareBodies.empty())
+    {
+        owned = std::make_unique<BodyEntry>(*this, rigidbody);
+        owned->body = std::make_unique<btRigidBody>(info);
+    }
+    else
+    {
+        // Made anew in the spare's memory; its lists keep their capacity.
+        owned = std::move(m_SpareBodies.back().entry);
+        node = std::move(m_SpareBodies.back().node);
+        m_SpareBodies.pop_back();
+        std::unique_ptr<btRigidBody> body = std::move(owned->body);
+        std::vector<ColliderEntry*> solids = std::move(owned->solids);
+        std::vector<ColliderEntry*> triggers = std::move(owned->triggers);
+        BodyEntry* renewed = owned.release();
+        renewed->~BodyEntry();
+        owned.reset(new (renewed) BodyEntry(*this, rigidbody));
+        solids.clear();
+        triggers.clear();
+        owned->solids = std::move(solids);
+        owned->triggers = std::move(triggers);
+        body->~btRigidBody();
+        new (body.get()) btRigidBody(info);
+        owned->body = std::move(body);
+    }
     BodyEntry& entry = *owned;
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_EmptyShape);
-    entry.body = std::make_unique<btRigidBody>(info);
     entry.body->setUserPointer(static_cast<Owner*>(&entry));
     entry.index = m_Bodies.size();
     m_Bodies.push_back(std::move(owned));
-    m_BodyOf[&rigidbody] = &entry;
+    FileUnder(m_BodyOf, node, &rigidbody, &entry);
     RebuildBody(entry);
 
     // Colliders enabled before their body, or held by a body further up, move over to it.
-    for (Collider* collider : rigidbody.GetGameObject().GetComponentsInChildren<Collider>())
-    {
-        auto it = m_ColliderOf.find(collider);
-        if (it == m_ColliderOf.end() || it->second->body == &entry ||
-            collider->GetAttachedRigidbody() != &rigidbody)
-            continue;
-        Detach(*it->second);
-        Attach(*it->second);
-    }
+    VisitColliders(rigidbody.GetGameObject(),
+                   [&](Collider& collider)
+                   {
+                       auto it = m_ColliderOf.find(&collider);
+                       if (it == m_ColliderOf.end() || it->second->body == &entry ||
+                           collider.GetAttachedRigidbody() != &rigidbody)
+                           return;
+                       Detach(*it->second);
+                       Attach(*it->second);
+                   });
     return entry;
 }
 
@@ -177,10 +252,12 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
     if (it == m_BodyOf.end())
         return;
     BodyEntry* entry = it->second;
-    m_BodyOf.erase(it);
+    BodyMap::node_type node = m_BodyOf.extract(it);
     m_Dynamics->removeRigidBody(entry->body.get());
 
-    std::vector<ColliderEntry*> members = entry->solids;
+    // A buffer of the world's: bodies of pooled objects come and go all the time.
+    std::vector<ColliderEntry*>& members = m_Members;
+    members.assign(entry->solids.begin(), entry->solids.end());
     members.insert(members.end(), entry->triggers.begin(), entry->triggers.end());
     for (ColliderEntry* member : members)
     {
@@ -191,11 +268,16 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
         }
         member->body = nullptr;
     }
-    // The body and its compound go before the shapes they point to.
-    TakeOut(m_Bodies, entry->index).reset();
+    // The body lets go of its compound, and the compound goes, before the shapes they point to.
+    std::unique_ptr<BodyEntry> gone = TakeOut(m_Bodies, entry->index);
+    gone->body->setCollisionShape(&m_EmptyShape);
+    gone->compound.reset();
+    if (m_SpareBodies.size() < kMaxSpares)
+        m_SpareBodies.push_back({std::move(gone), std::move(node)});
+    gone.reset();
     for (ColliderEntry* member : members)
     {
-        member->shape.reset();
+        KeepShape(*member);
         // Colliders of an object being deactivated are removed next: no object of their own meanwhile.
         if (member->gameObject->ActiveInHierarchy())
             Attach(*member);
@@ -204,7 +286,25 @@ void BulletPhysicsWorld::RemoveBody(Rigidbody& rigidbody)
 
 void BulletPhysicsWorld::AddCollider(Collider& collider)
 {
-    auto owned = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> owned;
+    ColliderMap::node_type node;
+    if (m_SpareColliders.empty())
+    {
+        owned = std::make_unique<ColliderEntry>();
+    }
+    else
+    {
+        owned = std::move(m_SpareColliders.back().entry);
+        node = std::move(m_SpareColliders.back().node);
+        m_SpareColliders.pop_back();
+        std::unique_ptr<btCollisionShape> spareShape = std::move(owned->spareShape);
+        const ColliderShape spareBuilt = owned->spareBuilt;
+        ColliderEntry* renewed = owned.release();
+        renewed->~ColliderEntry();
+        owned.reset(new (renewed) ColliderEntry());
+        owned->spareShape = std::move(spareShape);
+        owned->spareBuilt = spareBuilt;
+    }
     ColliderEntry& entry = *owned;
     entry.collider = &collider;
     entry.gameObject = &collider.GetGameObject();
@@ -212,7 +312,7 @@ void BulletPhysicsWorld::AddCollider(Collider& collider)
     entry.serial = ++m_NextSerial;
     entry.index = m_Colliders.size();
     m_Colliders.push_back(std::move(owned));
-    m_ColliderOf[&collider] = &entry;
+    FileUnder(m_ColliderOf, node, &collider, &entry);
     Attach(entry);
 }
 
@@ -222,10 +322,12 @@ void BulletPhysicsWorld::RemoveCollider(Collider& collider)
     if (it == m_ColliderOf.end())
         return;
     ColliderEntry* entry = it->second;
-    m_ColliderOf.erase(it);
+    ColliderMap::node_type node = m_ColliderOf.extract(it);
     std::vector<bullet::TriggerMessage> exits = LeavePairsOf(*entry);
     Detach(*entry);
-    TakeOut(m_Colliders, entry->index).reset();
+    std::unique_ptr<ColliderEntry> gone = TakeOut(m_Colliders, entry->index);
+    if (m_SpareColliders.size() < kMaxSpares)
+        m_SpareColliders.push_back({std::move(gone), std::move(node)});
     // Sent last: a handler may enable it again, or change anything else.
     for (const bullet::TriggerMessage& message : exits)
         Send(message);
@@ -300,13 +402,13 @@ void BulletPhysicsWorld::Detach(ColliderEntry& entry)
             std::erase(body->triggers, &entry);
         }
     }
-    entry.shape.reset();
+    KeepShape(entry);
 }
 
 void BulletPhysicsWorld::BuildOwnObject(ColliderEntry& entry)
 {
     const Collider& collider = *entry.collider;
-    entry.shape = bullet::MakeShape(entry.built);
+    entry.shape = ShapeFor(entry);
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(entry.shape.get());
     object->setUserPointer(static_cast<Owner*>(&entry));
@@ -404,8 +506,9 @@ void BulletPhysicsWorld::RebuildBody(BodyEntry& entry)
 
 btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bodyFrame, float mass)
 {
-    // The old shapes go only once the body points to the new ones.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    // The old shapes go only once the body points to the new ones (a buffer of the world's: bodies
+    // of pooled objects are built again and again).
+    std::vector<std::unique_ptr<btCollisionShape>>& retired = m_RetiredShapes;
     const btTransform toBody = bodyFrame.inverse();
     for (ColliderEntry* solid : entry.solids)
     {
@@ -414,7 +517,7 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
         solid->layer = collider.GetGameObject().GetLayer();
         solid->version = collider.GetTransform().GetWorldVersion();
         retired.push_back(std::move(solid->shape));
-        solid->shape = bullet::MakeShape(solid->built);
+        solid->shape = ShapeFor(*solid);
         solid->local = toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
     }
 

@@ -68,6 +68,10 @@ struct ColliderEntry : Owner
     ColliderShape built; ///< The scaled shape `shape` was made from.
     btTransform local;   ///< Solid of a body: placement in the body's Transform frame.
     std::unique_ptr<btCollisionShape> shape;
+    /// The shape it had before it was taken out of its body or the world, for the next build of the
+    /// same scaled shape: a pooled object switched on again makes none.
+    std::unique_ptr<btCollisionShape> spareShape;
+    ColliderShape spareBuilt;
 };
 
 /// One simulated Rigidbody and the backend handle its component holds.
@@ -277,8 +281,27 @@ private:
 
     std::vector<std::unique_ptr<bullet::BodyEntry>> m_Bodies;
     std::vector<std::unique_ptr<bullet::ColliderEntry>> m_Colliders;
-    std::unordered_map<const Rigidbody*, bullet::BodyEntry*> m_BodyOf;
-    std::unordered_map<const Collider*, bullet::ColliderEntry*> m_ColliderOf;
+    using BodyMap = std::unordered_map<const Rigidbody*, bullet::BodyEntry*>;
+    using ColliderMap = std::unordered_map<const Collider*, bullet::ColliderEntry*>;
+    BodyMap m_BodyOf;
+    ColliderMap m_ColliderOf;
+    // Entries of bodies and colliders taken out, with their map nodes (and a body's Bullet body), made
+    // anew for the next ones: pooled objects switched off and on allocate none of these again.
+    struct SpareBody
+    {
+        std::unique_ptr<bullet::BodyEntry> entry;
+        BodyMap::node_type node;
+    };
+    struct SpareCollider
+    {
+        std::unique_ptr<bullet::ColliderEntry> entry;
+        ColliderMap::node_type node;
+    };
+    static constexpr size_t kMaxSpares = 64;
+    std::vector<SpareBody> m_SpareBodies;
+    std::vector<SpareCollider> m_SpareColliders;
+    std::vector<bullet::ColliderEntry*> m_Members; ///< RemoveBody's, kept for its capacity.
+    std::vector<std::unique_ptr<btCollisionShape>> m_RetiredShapes; ///< BuildShape's, likewise.
     uint64_t m_NextSerial = 0;
 
     PairMap m_Pairs;

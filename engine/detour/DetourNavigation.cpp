@@ -38,6 +38,14 @@ constexpr float kSamePlaceSqr = 1e-8f;
 constexpr float kAvoidanceRange = 8.0f;
 /// Two agents passing closer than this many times their touching distance avoid each other.
 constexpr float kAvoidanceMargin = 1.5f;
+/// An avoiding agent samples its velocity every this many steps and holds it in between.
+constexpr int kAvoidanceEvery = 2;
+/// An agent with a turn ahead looks for a shortcut past it every this many steps, agents in turn.
+constexpr uint32_t kShortcutEvery = 4;
+/// A lone agent walks on by itself for at most this many steps between two steps of the crowd.
+constexpr int kMaxCoastSteps = 1;
+/// A lone agent walks on by itself only while its next corner is farther than this and a step.
+constexpr float kCoastCornerClearance = 1.0f;
 
 struct QueryDeleter
 {
@@ -80,6 +88,8 @@ struct AgentSlot
     float remaining = 0.0f;
     Vector3 written;  ///< Where the backend last put the object.
     Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
+    int coasted = 0;  ///< Steps in a row it walked on by itself, out of the crowd's step.
+    int holding = 0;  ///< Steps left to hold the velocity avoidance chose.
 };
 
 class DetourNavigation final : public NavigationBackend
@@ -128,6 +138,9 @@ private:
     float MaxSpeedOf(const AgentSlot& slot, float dt) const;
     bool MayAvoid(const AgentSlot& slot) const;
     bool WantsAvoidance(const AgentSlot& slot) const;
+    bool LooksForShortcut(const AgentSlot& slot, int handle) const;
+    bool Coasts(const AgentSlot& slot, float dt) const;
+    void Coast(AgentSlot& slot, float dt);
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
     void CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt);
@@ -143,6 +156,7 @@ private:
     std::map<uint64_t, TileCacheOf> m_TileCaches;
     std::vector<AgentSlot> m_Agents;
     std::vector<int> m_FreeSlots;
+    uint32_t m_Steps = 0;
 };
 
 Surface* DetourNavigation::Find(uint64_t id) const
@@ -684,6 +698,52 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
     return false;
 }
 
+// The crowd casts a ray every step from each walking agent to the corner after its next, to cut the
+// turn short once it is in sight. A path whose end is its next corner has no turn to cut, and a turn
+// seen a few steps late is cut a few centimetres later: the ray is cast only with a turn ahead, and
+// then every few steps, agents in turn, so that the rays of a crowd spread over the steps.
+bool DetourNavigation::LooksForShortcut(const AgentSlot& slot, int handle) const
+{
+    if (!slot.walking || slot.pending)
+        return false;
+    const dtCrowdAgent& agent = *slot.surface->crowd->getAgent(slot.crowdIndex);
+    if (agent.ncorners == 0 ||
+        (agent.ncorners == 1 && (agent.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0))
+        return false;
+    return (m_Steps + static_cast<uint32_t>(handle)) % kShortcutEvery == 0;
+}
+
+// The crowd's step of an agent (its path checked, its neighbours found, its corners, its steering)
+// only repeats what the last step found for one that walks alone at its desired velocity on a
+// straight stretch: nobody within its avoidance range, no corner and no braking near. Such an agent
+// sits out a step of the crowd and walks on along the surface by itself, as the step would have moved
+// it. Nobody was in its range, so nobody needs to see it in that step; every other step it is the
+// crowd's again, so that it sees anyone coming.
+bool DetourNavigation::Coasts(const AgentSlot& slot, float dt) const
+{
+    if (slot.coasted >= kMaxCoastSteps || !slot.walking || slot.pending || slot.owner->IsStopped() ||
+        !MayAvoid(slot))
+        return false;
+    const dtCrowdAgent& agent = *slot.surface->crowd->getAgent(slot.crowdIndex);
+    if (agent.state != DT_CROWDAGENT_STATE_WALKING || agent.targetState != DT_CROWDAGENT_TARGET_VALID ||
+        agent.nneis > 0 || agent.ncorners == 0)
+        return false;
+    const float speed = dtVlen(agent.vel);
+    if (speed < kTurnSpeed || dtVdist2DSqr(agent.vel, agent.dvel) > 1e-6f)
+        return false;
+    return dtVdist2D(agent.npos, agent.cornerVerts) > kCoastCornerClearance + speed * dt;
+}
+
+void DetourNavigation::Coast(AgentSlot& slot, float dt)
+{
+    Surface& surface = *slot.surface;
+    dtCrowdAgent& agent = *surface.crowd->getEditableAgent(slot.crowdIndex);
+    float target[3];
+    dtVmad(target, agent.npos, agent.vel, dt);
+    agent.corridor.movePosition(target, surface.query.get(), surface.crowd->getFilter(0));
+    dtVcopy(agent.npos, agent.corridor.getPos());
+}
+
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
 // there, so that the remaining distance it reports is never above the stopping distance.
 void DetourNavigation::CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt)
@@ -780,21 +840,52 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
             Attach(slot, hit, slot.velocity);
     }
 
-    for (AgentSlot& slot : m_Agents)
+    ++m_Steps;
+    for (size_t handle = 0; handle < m_Agents.size(); ++handle)
+    {
+        AgentSlot& slot = m_Agents[handle];
         if (slot.used && slot.surface != nullptr)
         {
             dtCrowdAgentParams params = ParamsOf(slot);
             params.maxSpeed = MaxSpeedOf(slot, dt);
-            if (!WantsAvoidance(slot))
+            // Avoidance chooses a velocity every few steps and the agent holds it in between, at as
+            // many times its acceleration on the steps that choose: the same turn per second for a
+            // fraction of the sampling.
+            const bool wants = WantsAvoidance(slot);
+            const bool avoids = wants && slot.holding == 0;
+            if (avoids)
+                params.maxAcceleration *= static_cast<float>(kAvoidanceEvery);
+            else if (wants)
+                params.maxAcceleration = 0.0f;
+            slot.holding = avoids ? kAvoidanceEvery - 1 : wants ? slot.holding - 1 : 0;
+            if (!avoids)
                 params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+            if (!LooksForShortcut(slot, static_cast<int>(handle)))
+                params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
             // An agent that will not avoid needs its neighbours only to be pushed apart from them:
             // those it can touch within a step or so. The crowd's neighbour look-up costs by the area.
             if (!MayAvoid(slot))
                 params.collisionQueryRange = 2.0f * params.radius + slot.surface->crowdRadius;
             slot.surface->crowd->updateAgentParameters(slot.crowdIndex, &params);
         }
+    }
+    // Lone agents sit this step out: the crowd skips agents that are not active. Every one is back
+    // before anything else can reach the crowd.
+    for (AgentSlot& slot : m_Agents)
+    {
+        const bool coasts = slot.used && slot.surface != nullptr && Coasts(slot, dt);
+        slot.coasted = coasts ? slot.coasted + 1 : 0;
+        if (coasts)
+            slot.surface->crowd->getEditableAgent(slot.crowdIndex)->active = false;
+    }
     for (const auto& surface : m_Surfaces)
         surface->crowd->update(dt, nullptr);
+    for (AgentSlot& slot : m_Agents)
+        if (slot.used && slot.surface != nullptr && slot.coasted > 0)
+        {
+            slot.surface->crowd->getEditableAgent(slot.crowdIndex)->active = true;
+            Coast(slot, dt);
+        }
     for (AgentSlot& slot : m_Agents)
         if (slot.used && slot.surface != nullptr)
             Sync(slot, dt);

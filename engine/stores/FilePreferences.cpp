@@ -2,8 +2,10 @@
 
 #include "engine/stores/StoreJson.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <iterator>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -28,7 +30,7 @@ std::optional<float> ParseFloatBits(const std::string& text)
     return std::bit_cast<float>(bits);
 }
 
-std::string Payload(const PreferenceValues& values)
+std::string PreferencesJsonPayload(const PreferenceValues& values)
 {
     json data = json::object();
     for (const auto& [key, value] : values)
@@ -43,11 +45,62 @@ std::string Payload(const PreferenceValues& values)
     return data.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
+// Text that JSON writes as it stands: printable ASCII but the quote and the backslash.
+bool WritesAsItStands(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+}
+
+// The preferences are written at the end of every frame that changed them: the same text as
+// JsonPayload, written straight into `out`, whose capacity is kept. Keys and strings that JSON must
+// escape go through the JSON library.
+void WritePreferencesPayload(std::string& out, const PreferenceValues& values)
+{
+    auto plainEntry = [](const auto& entry)
+    {
+        const std::string* text = std::get_if<std::string>(&entry.second);
+        return WritesAsItStands(entry.first) && (text == nullptr || WritesAsItStands(*text));
+    };
+    const bool plain = std::all_of(values.begin(), values.end(), plainEntry);
+    if (!plain)
+    {
+        out = PreferencesJsonPayload(values);
+        return;
+    }
+    out.clear();
+    if (values.empty())
+    {
+        out += "{}";
+        return;
+    }
+    auto to = std::back_inserter(out);
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, value] : values)
+    {
+        out += first ? "  \"" : ",\n  \"";
+        first = false;
+        out += key;
+        out += "\": {\n    ";
+        if (const int32_t* i = std::get_if<int32_t>(&value))
+            fmt::format_to(to, "\"int\": {}", *i);
+        else if (const float* f = std::get_if<float>(&value))
+            fmt::format_to(to, "\"float\": \"{:08x}\"", std::bit_cast<uint32_t>(*f));
+        else
+            fmt::format_to(to, "\"string\": \"{}\"", std::get<std::string>(value));
+        out += "\n  }";
+    }
+    out += "\n}";
+}
+
 } // namespace
 
 std::string EncodePreferences(const PreferenceValues& values)
 {
-    return EncodeStoreFile(Format, Payload(values));
+    std::string payload;
+    WritePreferencesPayload(payload, values);
+    return EncodeStoreFile(Format, payload);
 }
 
 std::optional<PreferenceValues> DecodePreferencesPayload(std::string_view payload, std::string* why)
@@ -194,7 +247,8 @@ void FilePreferences::Changed()
 
 void FilePreferences::Write()
 {
-    m_Unsaved = !m_File.Save(Payload(m_Values));
+    WritePreferencesPayload(m_Payload, m_Values);
+    m_Unsaved = !m_File.Save(m_Payload);
 }
 
 } // namespace tl

@@ -64,6 +64,7 @@ private:
     StoreSource m_LoadedFrom = StoreSource::None;
     bool m_Unsaved = false;
     bool m_HoldUntilSave = false;
+    std::string m_Payload; ///< Kept from write to write for its capacity.
 };
 
 } // namespace tl

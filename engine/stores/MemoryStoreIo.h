@@ -4,6 +4,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tl
 {
@@ -14,6 +16,7 @@ class MemoryStoreIo final : public StoreIo
 {
 public:
     ReadResult Read(const std::filesystem::path& file) override;
+    void ReadInto(const std::filesystem::path& file, ReadResult& result) override;
     bool Exists(const std::filesystem::path& file) override;
     std::error_code Create(const std::filesystem::path& file, int& handle) override;
     std::error_code Write(int handle, std::string_view bytes) override;
@@ -24,8 +27,18 @@ public:
     std::error_code Remove(const std::filesystem::path& file) override;
 
 private:
-    std::map<std::filesystem::path, std::string> m_Files;
-    std::map<int, std::filesystem::path> m_Open;
+    /// A name once used keeps its entry and its buffer: a store's saves, which create, rename and
+    /// remove the same few names again and again, allocate nothing once the buffers have grown.
+    struct File
+    {
+        bool exists = false;
+        std::string bytes;
+    };
+    File* Find(const std::filesystem::path& file);
+    std::vector<std::pair<int, File*>>::iterator OpenOf(int handle);
+
+    std::map<std::filesystem::path, File> m_Files;
+    std::vector<std::pair<int, File*>> m_Open;
     int m_NextHandle = 1;
 };
 

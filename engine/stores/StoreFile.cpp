@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <fmt/format.h>
 
 namespace tl
@@ -18,9 +19,14 @@ constexpr std::string_view DataTag = "\",\"data\":";
 constexpr std::string_view Ending = "}\n";
 constexpr size_t CrcDigits = 8;
 
-std::string Header(std::string_view format)
+/// The envelope up to the checksum's digits, written into `out` (its inline storage holds any
+/// format name of ours: reading and writing envelopes allocates nothing for it).
+std::string_view Header(fmt::memory_buffer& out, std::string_view format)
 {
-    return fmt::format("{{\"format\":\"{}\",\"version\":{},\"crc32\":\"", format, Version);
+    out.clear();
+    fmt::format_to(std::back_inserter(out), "{{\"format\":\"{}\",\"version\":{},\"crc32\":\"", format,
+                   Version);
+    return {out.data(), out.size()};
 }
 
 bool IsLowerHex(char c)
@@ -40,12 +46,19 @@ struct Candidate
 
 std::string EncodeStoreFile(std::string_view format, std::string_view payload)
 {
-    std::string out = Header(format);
-    out += fmt::format("{:08x}", Crc32(payload));
+    std::string out;
+    EncodeStoreFileInto(out, format, payload);
+    return out;
+}
+
+void EncodeStoreFileInto(std::string& out, std::string_view format, std::string_view payload)
+{
+    fmt::memory_buffer header;
+    out.assign(Header(header, format));
+    fmt::format_to(std::back_inserter(out), "{:08x}", Crc32(payload));
     out += DataTag;
     out += payload;
     out += Ending;
-    return out;
 }
 
 std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::string_view format,
@@ -61,11 +74,12 @@ std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::str
         SetWhy(why, "is zero-filled");
         return std::nullopt;
     }
-    const std::string header = Header(format);
+    fmt::memory_buffer headerText;
+    const std::string_view header = Header(headerText, format);
     const size_t minimum = header.size() + CrcDigits + DataTag.size() + Ending.size();
     if (bytes.size() < minimum)
     {
-        SetWhy(why, bytes.starts_with(std::string_view(header).substr(0, bytes.size()))
+        SetWhy(why, bytes.starts_with(header.substr(0, bytes.size()))
                         ? "is truncated"
                         : "has no valid header");
         return std::nullopt;
@@ -101,17 +115,18 @@ std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::str
 
 StoreFile::StoreFile(std::filesystem::path file, std::string label, std::string format, StoreOptions options)
     : m_Path(std::move(file)), m_Label(std::move(label)), m_Format(std::move(format)),
-      m_Durable(options.durable), m_Io(options.io != nullptr ? *options.io : PosixStoreIo::Instance())
+      m_Durable(options.durable), m_Io(options.io != nullptr ? *options.io : PosixStoreIo::Instance()),
+      m_Backup(m_Path.string() + ".bak"), m_Scratch(m_Path.string() + ".tmp"), m_Folder(m_Path.parent_path())
 {
 }
 
 std::filesystem::path StoreFile::BackupPath() const
 {
-    return m_Path.string() + ".bak";
+    return m_Backup;
 }
 std::filesystem::path StoreFile::ScratchPath() const
 {
-    return m_Path.string() + ".tmp";
+    return m_Scratch;
 }
 std::filesystem::path StoreFile::CorruptPath() const
 {
@@ -175,18 +190,20 @@ StoreSource StoreFile::Load(const PayloadReader& read)
 
 bool StoreFile::Save(std::string_view payload)
 {
-    return Replace(EncodeStoreFile(m_Format, payload), CurrentFileIsGood());
+    const bool keepCurrent = CurrentFileIsGood();
+    EncodeStoreFileInto(m_Encoded, m_Format, payload);
+    return Replace(m_Encoded, keepCurrent);
 }
 
 bool StoreFile::CurrentFileIsGood()
 {
-    const ReadResult current = m_Io.Read(m_Path);
-    return current.status == ReadStatus::Ok && DecodeStoreFile(current.bytes, m_Format).has_value();
+    m_Io.ReadInto(m_Path, m_Current);
+    return m_Current.status == ReadStatus::Ok && DecodeStoreFile(m_Current.bytes, m_Format).has_value();
 }
 
 bool StoreFile::Replace(std::string_view bytes, bool keepCurrentAsBackup)
 {
-    const std::filesystem::path scratch = ScratchPath();
+    const std::filesystem::path& scratch = m_Scratch;
     int handle = -1;
     if (std::error_code e = m_Io.Create(scratch, handle))
         return Fail("create its scratch file", e);
@@ -203,7 +220,7 @@ bool StoreFile::Replace(std::string_view bytes, bool keepCurrentAsBackup)
     // push out the last good one.
     if (keepCurrentAsBackup)
     {
-        if (std::error_code r = m_Io.Rename(m_Path, BackupPath()))
+        if (std::error_code r = m_Io.Rename(m_Path, m_Backup))
         {
             m_Io.Remove(scratch);
             return Fail("keep its previous copy", r);
@@ -216,7 +233,7 @@ bool StoreFile::Replace(std::string_view bytes, bool keepCurrentAsBackup)
     }
     if (m_Durable)
     {
-        if (std::error_code s = m_Io.SyncFolder(m_Path.parent_path()))
+        if (std::error_code s = m_Io.SyncFolder(m_Folder))
             return Fail("sync its folder", s);
     }
     if (m_Failing)

@@ -24,6 +24,8 @@ struct StoreOptions
 /// Wraps `payload` (JSON text) in the store envelope: the format name, the version and the CRC-32 of
 /// the payload's exact bytes. The result is itself a JSON document.
 std::string EncodeStoreFile(std::string_view format, std::string_view payload);
+/// The same, written over `out`: its capacity is reused.
+void EncodeStoreFileInto(std::string& out, std::string_view format, std::string_view payload);
 
 /// The payload inside an envelope written by EncodeStoreFile for `format`, or nothing when the bytes
 /// are not such an envelope or the checksum does not match; `why` then says what is wrong.
@@ -80,6 +82,12 @@ private:
     bool m_Durable;
     StoreIo& m_Io;
     bool m_Failing = false;
+    // Kept from save to save, so that a save allocates nothing once they have grown.
+    std::filesystem::path m_Backup;
+    std::filesystem::path m_Scratch;
+    std::filesystem::path m_Folder;
+    std::string m_Encoded;
+    ReadResult m_Current;
 };
 
 } // namespace tl

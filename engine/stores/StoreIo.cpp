@@ -21,12 +21,20 @@ std::error_code LastError()
 ReadResult PosixStoreIo::Read(const std::filesystem::path& file)
 {
     ReadResult result;
+    ReadInto(file, result);
+    return result;
+}
+
+void PosixStoreIo::ReadInto(const std::filesystem::path& file, ReadResult& result)
+{
+    result.bytes.clear();
+    result.error.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
         result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = LastError();
-        return result;
+        return;
     }
     char buffer[16384];
     for (;;)
@@ -40,7 +48,7 @@ ReadResult PosixStoreIo::Read(const std::filesystem::path& file)
             result.error = LastError();
             result.bytes.clear();
             ::close(fd);
-            return result;
+            return;
         }
         if (n == 0)
             break;
@@ -48,7 +56,6 @@ ReadResult PosixStoreIo::Read(const std::filesystem::path& file)
     }
     ::close(fd);
     result.status = ReadStatus::Ok;
-    return result;
 }
 
 bool PosixStoreIo::Exists(const std::filesystem::path& file)

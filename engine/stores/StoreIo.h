@@ -31,6 +31,9 @@ public:
 
     /// Reads the whole file.
     virtual ReadResult Read(const std::filesystem::path& file) = 0;
+    /// Reads the whole file into `result`, reusing the capacity of its bytes: a store that checks its
+    /// file at every save allocates nothing for it. By default a Read.
+    virtual void ReadInto(const std::filesystem::path& file, ReadResult& result) { result = Read(file); }
     virtual bool Exists(const std::filesystem::path& file) = 0;
     /// Creates or truncates `file` for writing; `handle` receives a handle for the calls below.
     virtual std::error_code Create(const std::filesystem::path& file, int& handle) = 0;
@@ -52,6 +55,7 @@ class PosixStoreIo : public StoreIo
 {
 public:
     ReadResult Read(const std::filesystem::path& file) override;
+    void ReadInto(const std::filesystem::path& file, ReadResult& result) override;
     bool Exists(const std::filesystem::path& file) override;
     std::error_code Create(const std::filesystem::path& file, int& handle) override;
     std::error_code Write(int handle, std::string_view bytes) override;

@@ -34,6 +34,10 @@ void IACustomer::InitialiseCustomer(RequestType requestType, const std::string& 
     if (m_BlobIconImage)
         m_BlobIconImage->SetSprite(icon);
     m_WoodRequired = woodCount;
+    // Room for the largest pile at the first visit: a pooled customer's later visits allocate nothing.
+    const size_t largestPile =
+        std::max(static_cast<size_t>(std::max(woodCount, 0)), m_WoodStackArrangements.size());
+    m_WoodStackList.reserve(largestPile);
     m_CashToPay = woodCount * moneyValue;
     m_ItemTypeRequested = itemType;
     m_CheckForPaint = paintCheckStatus;

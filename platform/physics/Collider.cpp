@@ -61,10 +61,14 @@ void Collider::SetBounciness(float bounciness)
 
 Rigidbody* Collider::GetAttachedRigidbody() const
 {
+    // Asked at every activation of a collider or a body: walks the components without collecting them.
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->GetParent())
-        for (Rigidbody* body : t->GetGameObject().GetComponents<Rigidbody>())
-            if (body->IsActiveAndEnabled())
+        for (const auto& component : t->GetGameObject().Components())
+        {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->IsActiveAndEnabled())
                 return body;
+        }
     return nullptr;
 }
 

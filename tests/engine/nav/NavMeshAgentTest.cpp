@@ -473,15 +473,23 @@ TEST(AgentRotation, FacesTheWalkingDirectionAtTheAngularSpeedUnlessTurnedOff)
     }
 }
 
+// An agent at 3 units a second and 6 per second squared, sent from one end of a long straight strip
+// to the other.
+NavMeshAgent& StraightWalker(NavScene& s, const char* name, float halfLength)
+{
+    s.Ground("ground", -halfLength, halfLength, -3, 3);
+    s.Surface();
+    NavMeshAgent& agent = s.Agent(name, {2.0f - halfLength, 0, 0});
+    agent.SetSpeed(3.0f);
+    agent.SetAcceleration(6.0f);
+    EXPECT_TRUE(agent.SetDestination({halfLength - 2.0f, 0, 0}));
+    return agent;
+}
+
 TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
 {
     NavScene s;
-    s.Ground("ground", -20, 20, -3, 3);
-    s.Surface();
-    NavMeshAgent& agent = s.Agent("helper", {-18, 0, 0});
-    agent.SetSpeed(3.0f);
-    agent.SetAcceleration(6.0f);
-    ASSERT_TRUE(agent.SetDestination({18, 0, 0}));
+    NavMeshAgent& agent = StraightWalker(s, "helper", 20.0f);
     s.w.RunFor(0.25); // half of the 0.5 s it takes to reach 3 units/s
     EXPECT_NEAR(agent.GetVelocity().Magnitude(), 1.5f, 0.15f);
     s.w.RunFor(1.0);
@@ -494,6 +502,25 @@ TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
     agent.SetSpeed(-1.0f);
     EXPECT_TRUE(s.w.LogContains("NavMeshAgent on 'helper': speed -1 refused, must be >= 0"));
     EXPECT_EQ(agent.GetSpeed(), 4.5f);
+}
+
+// An agent alone on a long straight walk sits out every other step of the crowd and walks on by
+// itself: it must cover exactly the ground the crowd's steps would, on the same line.
+TEST(AgentSettings, ALoneAgentWalksItsLineAtItsSpeedStepAfterStep)
+{
+    NavScene s;
+    NavMeshAgent& agent = StraightWalker(s, "walker", 30.0f);
+    s.w.RunFor(1.0); // at full speed after 0.5 s
+    float x = agent.GetTransform().GetPosition().x;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        s.w.Step();
+        const Vector3 p = agent.GetTransform().GetPosition();
+        ASSERT_NEAR(p.x - x, 3.0f / 60.0f, 1e-3f) << "frame " << frame;
+        ASSERT_NEAR(p.z, 0.0f, 1e-3f) << "frame " << frame;
+        x = p.x;
+    }
+    EXPECT_NEAR(agent.GetVelocity().Magnitude(), 3.0f, 1e-3f);
 }
 
 TEST(AgentCrowd, ManyAgentsAndAWiderOneAllWalk)

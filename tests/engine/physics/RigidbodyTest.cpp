@@ -486,6 +486,72 @@ TEST(Rigidbody, ColliderFindsItsBodyWhicheverIsEnabledFirst)
     EXPECT_NEAR(dropped.GetTransform().GetPosition().y, 4.0f, 0.02f);
 }
 
+// A pooled log goes out and comes back all the time: a body enabled after its children's colliders
+// takes those of active children only, meets nothing while its object is inactive, and is whole again
+// when it comes back.
+TEST(Rigidbody, ABodyTakesItsActiveChildrensCollidersAndComesBackWholeAfterItsObjectWasOff)
+{
+    PhysicsScene s;
+    s.Ground();
+    GameObject& cart = s.w.Create("cart");
+    cart.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    s.Box("left", {-1.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, &cart);
+    GameObject& off = s.Box("off", {1.0f, 2.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, &cart); // 1 m lower
+    off.SetActive(false);
+    s.w.Step();
+    auto& body = cart.AddComponent<Rigidbody>();
+    body.SetConstraints(RigidbodyConstraints::FreezeRotation);
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(cart.GetTransform().GetPosition().y, 0.5f, 0.02f) << "it rests on the left box alone";
+
+    cart.SetActive(false);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({-1.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f) << "the ground, not the inactive cart";
+    GameObject& ball = s.Ball("ball", {-1.0f, 4.0f, 0.0f}, 0.5f, false);
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.5f, 0.02f) << "fell through where the cart was";
+
+    Destroy(ball);
+    cart.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    cart.SetActive(true);
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(cart.GetTransform().GetPosition().y, 0.5f, 0.02f);
+    ASSERT_TRUE(s.physics.Raycast({-1.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "left");
+    EXPECT_NEAR(hit.distance, 4.0f, 0.03f);
+}
+
+// The entries of a body and a collider switched off serve the next ones: what comes back, or comes
+// next, is its own body with its own shape and settings, never the last one's.
+TEST(Rigidbody, BodiesSwitchedOffAndOnAreTheirOwnWhateverCameBefore)
+{
+    PhysicsScene s;
+    s.Ground();
+    GameObject& crate = s.Box("crate", {-2.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    auto& crateBody = crate.AddComponent<Rigidbody>();
+    crateBody.SetKinematic(true);
+    crateBody.SetMass(5.0f);
+    s.w.Step();
+    crate.SetActive(false); // its entries become spares
+
+    GameObject& ball = s.Ball("ball", {2.0f, 4.0f, 0.0f}, 0.25f, false);
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(ball.GetTransform().GetPosition().y, 0.25f, 0.02f) << "a falling ball of its own radius";
+    EXPECT_EQ(ball.GetComponent<Rigidbody>()->GetMass(), 1.0f);
+
+    crate.SetActive(true);
+    s.w.RunFor(1.0);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 1e-4f) << "still kinematic: it stays";
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast({-2.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "crate");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    ASSERT_TRUE(s.physics.Raycast({2.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "ball");
+    EXPECT_NEAR(hit.distance, 4.5f, 0.03f);
+}
+
 TEST(Rigidbody, ClonesKeepTheirDesignerValues)
 {
     PhysicsScene s;

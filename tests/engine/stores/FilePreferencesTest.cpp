@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <locale>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace tl::test
@@ -257,6 +259,53 @@ TEST_F(FilePreferencesTest, DecoderRejectsValuesItDoesNotWrite)
     EXPECT_EQ(std::get<int32_t>(good->at("d")), INT32_MAX);
     EXPECT_EQ(std::get<int32_t>(good->at("e")), INT32_MIN);
     EXPECT_EQ(std::get<float>(good->at("b")), 1.0f);
+}
+
+// The same value, bit for bit for floats.
+bool SameValue(const PreferenceValues::mapped_type& a, const PreferenceValues::mapped_type& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// The store writes its plain values itself and the rest through the JSON library: either way the
+// text is what the library writes for what it reads back, and it reads back as the values written.
+TEST_F(FilePreferencesTest, FilesAreByteForByteWhatTheJsonLibraryWritesForTheirValues)
+{
+    struct Case
+    {
+        PreferenceValues written;
+        PreferenceValues read; ///< Empty: as written.
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{"Coins", 120}}, {}},
+        {{{"CustomersSpawned", 16}, {"Music", 1.0f}, {"Name", "Level 2"}, {"a", INT32_MIN}, {"b", INT32_MAX}},
+         {}},
+        {{{"NaN", std::bit_cast<float>(0x7fc00001u)}, {"Zero", -0.0f}, {"Tiny", std::bit_cast<float>(1u)}},
+         {}},
+        {{{"Quote", "say \"hi\""}, {"Back\\slash", 1}}, {}},
+        {{{"Line", "one\ntwo\t\x01"}, {"Empty", ""}}, {}},
+        {{{"Accent", "caf\xc3\xa9"}, {"Broken", "bad \xff byte"}},
+         {{"Accent", "caf\xc3\xa9"}, {"Broken", "bad \xef\xbf\xbd byte"}}}, // the library replaces the byte
+    };
+    for (const Case& c : cases)
+    {
+        const std::string file = EncodePreferences(c.written);
+        const std::optional<std::string_view> payload = DecodeStoreFile(file, "timberloop-preferences");
+        ASSERT_TRUE(payload.has_value()) << file;
+        const nlohmann::json parsed = nlohmann::json::parse(*payload);
+        EXPECT_EQ(parsed.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), *payload);
+        const std::optional<PreferenceValues> back = DecodePreferences(file);
+        ASSERT_TRUE(back.has_value()) << file;
+        const PreferenceValues& expected = c.read.empty() ? c.written : c.read;
+        ASSERT_EQ(back->size(), expected.size()) << file;
+        for (const auto& [key, value] : expected)
+            EXPECT_TRUE(back->contains(key) && SameValue(back->at(key), value)) << key;
+    }
 }
 
 } // namespace
