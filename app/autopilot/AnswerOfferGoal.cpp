@@ -48,7 +48,9 @@ tg::RewardOffer* AnswerOfferGoal::OpenOffer(const Sight& sight)
 
 float AnswerOfferGoal::Worth(const Sight& sight)
 {
-    return sight.player != nullptr && OpenOffer(sight) != nullptr ? kWorth : 0.0f;
+    if (sight.player == nullptr || OpenOffer(sight) == nullptr)
+        return 0.0f;
+    return sight.riding ? kWorthWhileRiding : kWorth;
 }
 
 void AnswerOfferGoal::Begin(const Sight& sight)

@@ -25,6 +25,9 @@ public:
     double Patience() const override { return 40.0; }
 
     static constexpr float kWorth = 55.0f;
+    /// A panel opened by a chest the seat passed through mid-ride covers the stick: answer it
+    /// before the ride can go on.
+    static constexpr float kWorthWhileRiding = 110.0f;
     static constexpr double kTapSeconds = 0.5; ///< Between two taps.
 
 private:

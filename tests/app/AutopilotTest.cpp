@@ -394,3 +394,46 @@ INSTANTIATE_TEST_SUITE_P(Yards, AutopilotRideTest,
 
 } // namespace
 } // namespace tl::app
+
+namespace tl::app
+{
+namespace
+{
+
+// The bucket saw's ride ends in its stopper with every arm the upgrades give it, twice over (the
+// second ride starts from where the first left the arm).
+class AutopilotBucketSawArmTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(AutopilotBucketSawArmTest, EveryArmIsRiddenIntoTheStopper)
+{
+    test::ScratchFolder scratch;
+    World world;
+    ASSERT_EQ(InstallWithFirstLevel(world, scratch,
+                                    AutopilotSource() / "tests/game/wood/fixtures/scenes/BucketSawYard.json"),
+              "");
+    // The level scene opens after the start-up scene, and its machines start with their first arm.
+    for (int frame = 0; frame < 30; ++frame)
+        world.Tick(1.0f / 60.0f);
+    tg::ChopMachineController* machine = world.FindObjectOfType<tg::ChopMachineController>();
+    ASSERT_NE(machine, nullptr);
+    machine->_UpgradeIKSaw(GetParam());
+    int ridesEnded = 0;
+    const auto id =
+        tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
+    autopilot::Autopilot pilot(world, 1);
+    for (int frame = 0; frame < 240 * 60 && ridesEnded < 2; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    tg::ChopMachineController::GotOffMachineEvent.Remove(id);
+    EXPECT_EQ(ridesEnded, 2) << pilot.GetPlanner().Doing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arms, AutopilotBucketSawArmTest, ::testing::Values(1, 2));
+
+} // namespace
+} // namespace tl::app
