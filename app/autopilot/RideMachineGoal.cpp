@@ -1,5 +1,6 @@
 #include "app/autopilot/RideMachineGoal.h"
 
+#include "app/autopilot/AnswerOfferGoal.h"
 #include "app/autopilot/Hands.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
@@ -96,6 +97,13 @@ Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
     case Phase::Walking:
         if (sight.riding || m_Zone->m_IsChopping)
             break;
+        // A chest passed on the way opened its panel: answered first, as the panel covers the
+        // stick a ride needs.
+        if (AnswerOfferGoal::OpenOffer(sight) != nullptr)
+        {
+            hands.Release();
+            return Progress::Done;
+        }
         switch (m_Walker.Step(sight, hands))
         {
         case Walker::Status::Walking:
