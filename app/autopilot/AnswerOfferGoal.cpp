@@ -40,8 +40,9 @@ bool AdShowing()
 
 tg::RewardOffer* AnswerOfferGoal::OpenOffer(const Sight& sight)
 {
+    // A panel open but not shown (its group hidden since) has no buttons to touch.
     for (tg::RewardOffer* offer : sight.world.FindObjectsOfType<tg::RewardOffer>())
-        if (offer->m_IsCanvasOpen && !offer->IsPayingOut())
+        if (offer->m_IsCanvasOpen && !offer->IsPayingOut() && Shown(offer->m_ChestCanvas.Get()))
             return offer;
     return nullptr;
 }

@@ -75,8 +75,8 @@ Progress CollectProductGoal::Stay(const Sight& sight, Hands& hands, double since
 std::string CollectProductGoal::Doing() const
 {
     if (!m_Yard)
-        return "pick up";
-    return fmt::format("pick up at the {} at {}", YardName(*m_Yard), Where(Spot()));
+        return "fetch";
+    return fmt::format("fetch what the {} made at {}", YardName(*m_Yard), Where(Spot()));
 }
 
 } // namespace tl::autopilot

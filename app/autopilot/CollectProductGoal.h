@@ -15,7 +15,7 @@ class CollectProductGoal : public VisitGoal
 public:
     using VisitGoal::VisitGoal;
 
-    std::string_view Name() const override { return "pick up"; }
+    std::string_view Name() const override { return "fetch"; }
     float Worth(const Sight& sight) override;
     void Begin(const Sight& sight) override;
     std::string Doing() const override;

@@ -7,6 +7,7 @@
 #include "game/wood/MachineType.h"
 #include "game/wood/MountainBase.h"
 #include "game/world/WoodPortal.h"
+#include "game/monetisation/RewardOffer.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -98,9 +99,13 @@ Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
         if (sight.riding || m_Zone->m_IsChopping)
             break;
         // A chest passed on the way opened its panel: answered first, as the panel covers the
-        // stick a ride needs.
-        if (AnswerOfferGoal::OpenOffer(sight) != nullptr)
+        // stick a ride needs. Once a while for a panel: one that could not be answered must not
+        // keep the machines idle.
+        if (tg::RewardOffer* offer = AnswerOfferGoal::OpenOffer(sight);
+            offer != nullptr && (m_GaveWayTo.Get() != offer || sight.time - m_GaveWayAt > kGiveWaySeconds))
         {
+            m_GaveWayTo = offer;
+            m_GaveWayAt = sight.time;
             hands.Release();
             return Progress::Done;
         }

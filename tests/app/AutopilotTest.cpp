@@ -340,7 +340,7 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
     EXPECT_NE(printed.find("stuck: no progress for 180 s of game time"), std::string::npos) << printed;
     EXPECT_NE(printed.find("trying: looking for something to do"), std::string::npos) << printed;
     EXPECT_NE(printed.find("goals: tutorial 0, offer 0, buy land 0, upgrade 0, pay the way out 0, portal 0, "
-                           "ad zone 0, collect 0, serve 0, pick up 0, ride 0\n"),
+                           "ad zone 0, collect 0, fetch 0, feed 0, workshop 0, serve 0, pick up 0, ride 0\n"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;
