@@ -14,6 +14,7 @@
 #include "game/upgrades/Upgradable.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "game/wood/ChopMachineController.h"
+#include "game/wood/MachineStopper.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
@@ -401,8 +402,15 @@ namespace
 {
 
 // The bucket saw's ride ends in its stopper with every arm the upgrades give it, twice over (the
-// second ride starts from where the first left the arm).
-class AutopilotBucketSawArmTest : public ::testing::TestWithParam<int>
+// second ride starts from where the first left the arm), and when the arm's target has run far up
+// and past the stopper before the saw is brought back.
+struct BucketSawArm
+{
+    int arm;
+    bool targetRunOff;
+};
+
+class AutopilotBucketSawArmTest : public ::testing::TestWithParam<BucketSawArm>
 {
 };
 
@@ -418,7 +426,8 @@ TEST_P(AutopilotBucketSawArmTest, EveryArmIsRiddenIntoTheStopper)
         world.Tick(1.0f / 60.0f);
     tg::ChopMachineController* machine = world.FindObjectOfType<tg::ChopMachineController>();
     ASSERT_NE(machine, nullptr);
-    machine->_UpgradeIKSaw(GetParam());
+    machine->_UpgradeIKSaw(GetParam().arm);
+    bool ranOff = false;
     int ridesEnded = 0;
     const auto id =
         tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
@@ -428,12 +437,21 @@ TEST_P(AutopilotBucketSawArmTest, EveryArmIsRiddenIntoTheStopper)
         pilot.BeforeFrame();
         world.Tick(1.0f / 60.0f);
         pilot.AfterFrame();
+        if (GetParam().targetRunOff && !ranOff && pilot.GetPlanner().Doing().starts_with("bring back"))
+        {
+            const Vector3 stopper = machine->m_MachineStopper->m_MachineStopperZone->GetTransform().GetPosition();
+            machine->m_IKMachineTarget->SetPosition(stopper + Vector3{-3.0f, 30.0f, 0.0f});
+            ranOff = true;
+        }
     }
     tg::ChopMachineController::GotOffMachineEvent.Remove(id);
+    EXPECT_EQ(ranOff, GetParam().targetRunOff);
     EXPECT_EQ(ridesEnded, 2) << pilot.GetPlanner().Doing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Arms, AutopilotBucketSawArmTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Arms, AutopilotBucketSawArmTest,
+                         ::testing::Values(BucketSawArm{1, false}, BucketSawArm{2, false}, BucketSawArm{1, true},
+                                           BucketSawArm{2, true}));
 
 } // namespace
 } // namespace tl::app
