@@ -14,13 +14,13 @@ build: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-# The autopilot plays from a fresh save in a scratch data folder, levels 1-4 through their portals
-# into Level 5, and prints the table; non-zero when it gets stuck. Level 5 still gets it stuck on its
-# scraper's ride in some seeds (docs/autopilot.md): RUN_UNTIL= plays the whole cycle instead.
-RUN_UNTIL ?= --until-level 5 --seconds 28800
+# The autopilot plays the whole cycle (levels 1-5 and back into scene 1) from a fresh save in a
+# scratch data folder, the simulated ad network given ids of its own, and prints the table; non-zero
+# when it gets stuck. RUN_UNTIL="--until-level 3" stops earlier.
+RUN_UNTIL ?=
 run: build
 	@rm -rf build/run-data && mkdir -p build/run-data
-	build/release/bin/timberloop run --autopilot $(RUN_UNTIL) --data-dir build/run-data $(ARGS)
+	build/release/bin/timberloop run --autopilot --simulated-ads $(RUN_UNTIL) --data-dir build/run-data $(ARGS)
 
 # The whole cycle in SEEDS seeds (default 20), each from a fresh save: the median and worst game
 # time per level, and every seed that did not play the cycle through.

@@ -22,6 +22,8 @@ struct CommonOptions
     std::filesystem::path dataDir; ///< Empty: the default data folder.
     uint64_t seed = 1;
     bool debugKeys = false; ///< `--debug-keys`: the debug keys on, whatever the settings say.
+    /// `--simulated-ads`: the simulated ad network gets ids made from the seed, over the settings'.
+    bool simulatedAds = false;
 };
 
 struct RunOptions

@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "engine/services/SimulatedAdIds.h"
 #include "engine/world/GameWorld.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/World.h"
@@ -23,6 +24,8 @@ std::filesystem::path SetUpGameWorld(World& world, const CommonOptions& options,
     setup.assetPatch = std::move(patch);
     if (options.debugKeys)
         setup.debugKeys = true;
+    if (options.simulatedAds)
+        setup.environment = WithSimulatedAdIds(ProcessEnvironment(), options.seed);
     if (setup.contentFolder.empty())
     {
         std::fprintf(stderr, "timberloop %s: no content folder (set TIMBERLOOP_CONTENT)\n", command);

@@ -22,6 +22,8 @@ int main(int argc, char** argv)
     RunOptions run;
     CLI::App* runCommand = cli.add_subcommand("run", "Headless run (the autopilot plays at full speed)");
     addCommon(runCommand);
+    runCommand->add_flag("--simulated-ads", common.simulatedAds,
+                         "Give the simulated ad network ids of its own, so that ads fill and play");
     runCommand->add_option("--frames", run.frames, "Frames to step (overrides --seconds)");
     runCommand->add_option("--seconds", run.seconds,
                            "Game time to play, in seconds (default 600; the autopilot: the whole cycle)");
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     PlayOptions play;
     CLI::App* playCommand = cli.add_subcommand("play", "The game in a window");
     addCommon(playCommand);
+    playCommand->add_flag("--simulated-ads", common.simulatedAds,
+                          "Give the simulated ad network ids of its own, so that ads fill and play");
     playCommand->add_option("scene", play.scene,
                             "Open this scene (name or build index) instead of the start-up one");
     playCommand->add_flag("--autopilot", play.autopilot, "Watch the autopilot play");

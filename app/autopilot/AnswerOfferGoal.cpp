@@ -40,15 +40,18 @@ bool AdShowing()
 
 tg::RewardOffer* AnswerOfferGoal::OpenOffer(const Sight& sight)
 {
+    // A panel open but not shown (its group hidden since) has no buttons to touch.
     for (tg::RewardOffer* offer : sight.world.FindObjectsOfType<tg::RewardOffer>())
-        if (offer->m_IsCanvasOpen && !offer->IsPayingOut())
+        if (offer->m_IsCanvasOpen && !offer->IsPayingOut() && Shown(offer->m_ChestCanvas.Get()))
             return offer;
     return nullptr;
 }
 
 float AnswerOfferGoal::Worth(const Sight& sight)
 {
-    return sight.player != nullptr && OpenOffer(sight) != nullptr ? kWorth : 0.0f;
+    if (sight.player == nullptr || OpenOffer(sight) == nullptr)
+        return 0.0f;
+    return sight.riding ? kWorthWhileRiding : kWorth;
 }
 
 void AnswerOfferGoal::Begin(const Sight& sight)

@@ -25,11 +25,14 @@ public:
     double Patience() const override { return 40.0; }
 
     static constexpr float kWorth = 55.0f;
+    /// A panel open while riding covers the stick: answer it before the ride can go on.
+    static constexpr float kWorthWhileRiding = 110.0f;
     static constexpr double kTapSeconds = 0.5; ///< Between two taps.
 
-private:
+    /// The reward-offer panel open now, or null.
     static tg::RewardOffer* OpenOffer(const Sight& sight);
 
+private:
     Ref<tg::RewardOffer> m_Offer;
     bool m_Watching = false; ///< The watch button was touched.
     double m_LastTap = -1.0;

@@ -3,13 +3,16 @@
 #include "app/autopilot/AnswerOfferGoal.h"
 #include "app/autopilot/BuyUpgradeGoal.h"
 #include "app/autopilot/CollectCoinsGoal.h"
+#include "app/autopilot/CollectProductGoal.h"
 #include "app/autopilot/EnterPortalGoal.h"
+#include "app/autopilot/FeedYardGoal.h"
 #include "app/autopilot/FollowTutorialGoal.h"
 #include "app/autopilot/PickUpLogsGoal.h"
 #include "app/autopilot/RideMachineGoal.h"
 #include "app/autopilot/ServeStallGoal.h"
 #include "app/autopilot/StandToBuyGoal.h"
 #include "app/autopilot/WatchAdZoneGoal.h"
+#include "app/autopilot/WorkshopGoal.h"
 #include "platform/core/World.h"
 #include "platform/media/MediaSystem.h"
 
@@ -51,6 +54,9 @@ void AddStandardGoals(Autopilot& autopilot)
     autopilot.Add(std::make_unique<EnterPortalGoal>(random));
     autopilot.Add(std::make_unique<WatchAdZoneGoal>(random));
     autopilot.Add(std::make_unique<CollectCoinsGoal>(random));
+    autopilot.Add(std::make_unique<CollectProductGoal>(random));
+    autopilot.Add(std::make_unique<FeedYardGoal>(random));
+    autopilot.Add(std::make_unique<WorkshopGoal>(random));
     autopilot.Add(std::make_unique<ServeStallGoal>(random));
     autopilot.Add(std::make_unique<PickUpLogsGoal>(random));
     autopilot.Add(std::make_unique<RideMachineGoal>(random));

@@ -4,6 +4,8 @@
 #include "app/autopilot/Autopilot.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
+#include "game/wood/Machine.h"
+#include "game/wood/MachineStopper.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
@@ -42,6 +44,25 @@ bool LimitReached(const RunLimits& limits, const Autopilot& autopilot, const Sig
     return limits.untilLevel > 0 && sight.level >= limits.untilLevel;
 }
 
+/// Where a ridden machine's cutting part, its arm's target and its stopper are: a ride that does not
+/// end is a cutting part that cannot reach the stopper.
+void PrintRide(const tg::ChopMachineController& machine, std::FILE* out)
+{
+    auto at = [](const Transform* transform)
+    {
+        if (transform == nullptr)
+            return std::string("none");
+        const Vector3 p = transform->GetPosition();
+        return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z);
+    };
+    const GameObject* stopper =
+        machine.m_MachineStopper ? machine.m_MachineStopper->m_MachineStopperZone.Get() : nullptr;
+    std::fprintf(out, "timberloop run:   ridden: cutting part at %s, arm target at %s, stopper %s at %s\n",
+                 at(machine.m_Machine ? &machine.m_Machine->GetTransform() : nullptr).c_str(),
+                 at(machine.m_IKMachineTarget.Get()).c_str(), Shown(stopper) ? "open" : "closed",
+                 at(stopper != nullptr ? &stopper->GetTransform() : nullptr).c_str());
+}
+
 void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits& limits, std::FILE* out)
 {
     const Tally& tally = autopilot.GetTally();
@@ -69,6 +90,8 @@ void PrintStuck(const Autopilot& autopilot, const Sight& sight, const RunLimits&
                      Shown(&zone->GetGameObject()) ? "shown" : "hidden", zone->m_IsChopping ? ", boarded" : "",
                      zone->m_CameOffMachine ? ", cooling down" : "",
                      machine != nullptr && machine->m_IsMachineActive ? "active" : "at rest", wood);
+        if (machine != nullptr && machine->m_IsMachineActive)
+            PrintRide(*machine, out);
     }
 }
 

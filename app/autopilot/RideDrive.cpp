@@ -1,6 +1,7 @@
 #include "app/autopilot/RideDrive.h"
 
 #include "game/wood/ChopMachineController.h"
+#include "game/wood/Machine.h"
 #include "game/wood/MachineStopper.h"
 #include "game/wood/MachineType.h"
 #include "game/wood/MountainBase.h"
@@ -16,6 +17,7 @@ namespace
 
 constexpr double kStallSeconds = 0.5; ///< A value that has not moved this long has reached its limit.
 constexpr int kStrokes = 6;           ///< Scrape strokes a ride makes.
+constexpr int kHomingAttempts = 3;    ///< Times a bucket saw comes in towards its stopper.
 
 /// Done once `value` has not grown (or, with `falling`, not shrunk) by 0.01 for kStallSeconds.
 std::function<bool(const Sight&)> Stalls(std::function<float()> value, bool falling = false)
@@ -95,28 +97,35 @@ std::vector<RideLeg> BucketSawRide(const Ref<tg::ChopMachineController>& machine
     { return machine && machine->m_IKMachineTarget ? machine->m_IKMachineTarget->GetPosition() : Vector3{}; };
     const tg::MountainBase* mountain = MountainOf(*machine);
     const float face = mountain != nullptr ? mountain->GetTransform().GetPosition().x : target().x + 7.0f;
-    return {{"reach out with",
-             {1.0f, 0.0f},
-             false,
-             [target, face](const Sight&) { return target().x >= face; },
-             10.0},
-            {"saw up with", {0.0f, 1.0f}, false, Stalls([target] { return target().y; })},
-            {"bring back",
-             {},
-             false,
-             Off(),
-             30.0,
-             [machine, target]
-             {
-                 // Into the stopper: the ride ends when the saw reaches it.
-                 const tg::MachineStopper* stopper = machine ? machine->m_MachineStopper.Get() : nullptr;
-                 const GameObject* zone = stopper != nullptr ? stopper->m_MachineStopperZone.Get() : nullptr;
-                 if (zone == nullptr)
-                     return Vector2{0.0f, -1.0f};
-                 const Vector3 gap = zone->GetTransform().GetPosition() - target();
-                 const float length = std::hypot(gap.x, gap.y);
-                 return length > 1e-3f ? Vector2{gap.x / length, gap.y / length} : Vector2{0.0f, -1.0f};
-             }}};
+    // Into the stopper: the ride ends when the saw itself reaches it. The arm follows its target
+    // only as far as its joints fold, so the target is steered by where the saw is, not by where
+    // the target is: it runs ahead until the saw gets there.
+    auto home = [machine, target]
+    {
+        const tg::MachineStopper* stopper = machine ? machine->m_MachineStopper.Get() : nullptr;
+        const GameObject* zone = stopper != nullptr ? stopper->m_MachineStopperZone.Get() : nullptr;
+        const Vector3 saw = machine && machine->m_Machine ? machine->m_Machine->GetTransform().GetPosition() : target();
+        if (zone == nullptr)
+            return Vector2{0.0f, -1.0f};
+        const Vector3 gap = zone->GetTransform().GetPosition() - saw;
+        const float length = std::hypot(gap.x, gap.y);
+        return length > 1e-3f ? Vector2{gap.x / length, gap.y / length} : Vector2{0.0f, -1.0f};
+    };
+    std::vector<RideLeg> legs{{"reach out with",
+                               {1.0f, 0.0f},
+                               false,
+                               [target, face](const Sight&) { return target().x >= face; },
+                               10.0},
+                              {"saw up with", {0.0f, 1.0f}, false, Stalls([target] { return target().y; })}};
+    // An arm folded against its limits can stall short of the stopper: it backs out up and away
+    // and comes in again.
+    for (int attempt = 0; attempt < kHomingAttempts; ++attempt)
+    {
+        if (attempt > 0)
+            legs.push_back({"back out with", {0.7f, 0.7f}, false, Off(), 1.5});
+        legs.push_back({"bring back", {}, false, Off(), 20.0, home});
+    }
+    return legs;
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "app/autopilot/RideMachineGoal.h"
 
+#include "app/autopilot/AnswerOfferGoal.h"
 #include "app/autopilot/Hands.h"
 #include "game/wood/ChopMachineController.h"
 #include "game/wood/ChopMachineZone.h"
 #include "game/wood/MachineType.h"
 #include "game/wood/MountainBase.h"
 #include "game/world/WoodPortal.h"
+#include "game/monetisation/RewardOffer.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -96,6 +98,17 @@ Progress RideMachineGoal::Act(const Sight& sight, Hands& hands)
     case Phase::Walking:
         if (sight.riding || m_Zone->m_IsChopping)
             break;
+        // A chest passed on the way opened its panel: answered first, as the panel covers the
+        // stick a ride needs. Once a while for a panel: one that could not be answered must not
+        // keep the machines idle.
+        if (tg::RewardOffer* offer = AnswerOfferGoal::OpenOffer(sight);
+            offer != nullptr && (m_GaveWayTo.Get() != offer || sight.time - m_GaveWayAt > kGiveWaySeconds))
+        {
+            m_GaveWayTo = offer;
+            m_GaveWayAt = sight.time;
+            hands.Release();
+            return Progress::Done;
+        }
         switch (m_Walker.Step(sight, hands))
         {
         case Walker::Status::Walking:

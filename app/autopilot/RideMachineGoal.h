@@ -7,6 +7,7 @@
 
 namespace tg
 {
+class RewardOffer;
 class ChopMachineController;
 class ChopMachineZone;
 } // namespace tg
@@ -32,6 +33,7 @@ public:
     static constexpr float kWorth = 20.0f;
     static constexpr float kWorthRiding = 100.0f;
     static constexpr double kBoardingSeconds = 3.0; ///< In the zone this long without boarding: failed.
+    static constexpr double kGiveWaySeconds = 120.0; ///< Between two walks given up for one offer panel.
 
 private:
     enum class Phase
@@ -47,6 +49,8 @@ private:
 
     Walker m_Walker;
     Ref<tg::ChopMachineZone> m_Zone;
+    Ref<tg::RewardOffer> m_GaveWayTo; ///< The offer panel a walk last gave way to, and when.
+    double m_GaveWayAt = 0.0;
     Phase m_Phase = Phase::Walking;
     double m_PhaseSince = 0.0;
     std::vector<RideLeg> m_Legs;

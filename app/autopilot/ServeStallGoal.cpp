@@ -2,6 +2,7 @@
 
 #include "app/autopilot/Hands.h"
 #include "app/autopilot/PickUpLogsGoal.h"
+#include "app/autopilot/Yards.h"
 #include "game/customers/CustomerStall.h"
 #include "game/customers/IACustomer.h"
 #include "game/player/IStackableItem.h"
@@ -15,21 +16,17 @@ namespace tl::autopilot
 namespace
 {
 
-bool Carries(const Sight& sight, tg::IStackableItemType type)
+/// `customer` takes something the stack carries (a painted request only painted shapes).
+bool Carries(const Sight& sight, const tg::IACustomer& customer)
 {
-    if (sight.stack == nullptr)
-        return false;
-    for (const Ref<tg::IStackableItem>& item : sight.stack->m_ActiveStackList)
-        if (item && item->ItemType() == type)
-            return true;
-    return false;
+    return Carried(sight.stack, customer.GetItemTypreRequested(), customer.CheckForPaint()) > 0;
 }
 
 /// The stall's front customer wants something the stack carries.
 bool CanServe(const Sight& sight, const tg::CustomerStall& stall)
 {
     const tg::IACustomer* front = stall.GetFirstCustomer();
-    return front != nullptr && Carries(sight, front->GetItemTypreRequested());
+    return front != nullptr && Carries(sight, *front);
 }
 
 } // namespace
@@ -54,8 +51,12 @@ tg::CustomerStall* ServeStallGoal::Best(const Sight& sight) const
 
 float ServeStallGoal::Worth(const Sight& sight)
 {
-    if (sight.player == nullptr || sight.riding || sight.carried == 0 || Best(sight) == nullptr)
+    const tg::CustomerStall* stall =
+        sight.player == nullptr || sight.riding || sight.carried == 0 ? nullptr : Best(sight);
+    if (stall == nullptr)
         return 0.0f;
+    if (stall->GetFirstCustomer()->GetItemTypreRequested() != tg::IStackableItemType::WOOD_LOG)
+        return kWorthProduct;
     return sight.Full() || PickUpLogsGoal::Loose(sight.world).empty() ? kWorthLoaded : kWorthPartial;
 }
 
@@ -82,7 +83,7 @@ Progress ServeStallGoal::Stay(const Sight& sight, Hands& hands, double since)
     if (sight.time == since || CanServe(sight, *m_Stall) || m_Stall->IsCustomerWaiting())
         m_LastServing = sight.time;
     if (sight.stack != nullptr && m_Stall->GetFirstCustomer() != nullptr &&
-        !Carries(sight, m_Stall->GetFirstCustomer()->GetItemTypreRequested()))
+        !Carries(sight, *m_Stall->GetFirstCustomer()))
         return Progress::Done;
     return sight.time - m_LastServing > kNoCustomerSeconds ? Progress::Done : Progress::Running;
 }

@@ -26,6 +26,8 @@ public:
     double Patience() const override { return 120.0; }
 
     static constexpr float kWorthLoaded = 40.0f;
+    /// A made item (a shape, a painted one, furniture) for its customer: before making more.
+    static constexpr float kWorthProduct = 44.0f;
     static constexpr float kWorthPartial = 25.0f;
     static constexpr double kNoCustomerSeconds = 4.0; ///< Standing with nobody to serve this long ends it.
 

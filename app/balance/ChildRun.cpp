@@ -14,7 +14,8 @@ std::vector<std::string> ChildRunArguments(const ChildRunSpec& spec)
     }
     else
     {
-        args.insert(args.end(), {"--autopilot", "--levels", std::to_string(spec.levels)});
+        // The simulated network gets ids, so that the offers and ad zones play as they do for a player.
+        args.insert(args.end(), {"--autopilot", "--simulated-ads", "--levels", std::to_string(spec.levels)});
         if (!spec.strategy.empty())
             args.insert(args.end(), {"--strategy", spec.strategy});
     }

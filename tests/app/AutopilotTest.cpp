@@ -14,6 +14,7 @@
 #include "game/upgrades/Upgradable.h"
 #include "game/upgrades/UpgradeManager.h"
 #include "game/wood/ChopMachineController.h"
+#include "game/wood/MachineStopper.h"
 #include "game/wood/MountainBase.h"
 #include "platform/core/World.h"
 #include "platform/data/Reflection.h"
@@ -340,7 +341,7 @@ TEST(AutopilotStuckTest, ALevelWhereNothingCanBeDoneIsReportedStuck)
     EXPECT_NE(printed.find("stuck: no progress for 180 s of game time"), std::string::npos) << printed;
     EXPECT_NE(printed.find("trying: looking for something to do"), std::string::npos) << printed;
     EXPECT_NE(printed.find("goals: tutorial 0, offer 0, buy land 0, upgrade 0, pay the way out 0, portal 0, "
-                           "ad zone 0, collect 0, serve 0, pick up 0, ride 0\n"),
+                           "ad zone 0, collect 0, fetch 0, feed 0, workshop 0, serve 0, pick up 0, ride 0\n"),
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("player at (0.0, 0.0, 0.0)"), std::string::npos) << printed;
@@ -391,6 +392,66 @@ TEST_P(AutopilotRideTest, EveryMachineTypeIsRiddenThroughItsWoodAndOff)
 
 INSTANTIATE_TEST_SUITE_P(Yards, AutopilotRideTest,
                          ::testing::Values("ChainsawYard", "AxeYard", "ScraperYard", "BucketSawYard"));
+
+} // namespace
+} // namespace tl::app
+
+namespace tl::app
+{
+namespace
+{
+
+// The bucket saw's ride ends in its stopper with every arm the upgrades give it, twice over (the
+// second ride starts from where the first left the arm), and when the arm's target has run far up
+// and past the stopper before the saw is brought back.
+struct BucketSawArm
+{
+    int arm;
+    bool targetRunOff;
+};
+
+class AutopilotBucketSawArmTest : public ::testing::TestWithParam<BucketSawArm>
+{
+};
+
+TEST_P(AutopilotBucketSawArmTest, EveryArmIsRiddenIntoTheStopper)
+{
+    test::ScratchFolder scratch;
+    World world;
+    ASSERT_EQ(InstallWithFirstLevel(world, scratch,
+                                    AutopilotSource() / "tests/game/wood/fixtures/scenes/BucketSawYard.json"),
+              "");
+    // The level scene opens after the start-up scene, and its machines start with their first arm.
+    for (int frame = 0; frame < 30; ++frame)
+        world.Tick(1.0f / 60.0f);
+    tg::ChopMachineController* machine = world.FindObjectOfType<tg::ChopMachineController>();
+    ASSERT_NE(machine, nullptr);
+    machine->_UpgradeIKSaw(GetParam().arm);
+    bool ranOff = false;
+    int ridesEnded = 0;
+    const auto id =
+        tg::ChopMachineController::GotOffMachineEvent.Add(&ridesEnded, [&ridesEnded] { ++ridesEnded; });
+    autopilot::Autopilot pilot(world, 1);
+    for (int frame = 0; frame < 240 * 60 && ridesEnded < 2; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+        if (GetParam().targetRunOff && !ranOff && pilot.GetPlanner().Doing().starts_with("bring back"))
+        {
+            const Vector3 stopper = machine->m_MachineStopper->m_MachineStopperZone->GetTransform().GetPosition();
+            machine->m_IKMachineTarget->SetPosition(stopper + Vector3{-3.0f, 30.0f, 0.0f});
+            ranOff = true;
+        }
+    }
+    tg::ChopMachineController::GotOffMachineEvent.Remove(id);
+    EXPECT_EQ(ranOff, GetParam().targetRunOff);
+    EXPECT_EQ(ridesEnded, 2) << pilot.GetPlanner().Doing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arms, AutopilotBucketSawArmTest,
+                         ::testing::Values(BucketSawArm{1, false}, BucketSawArm{2, false}, BucketSawArm{1, true},
+                                           BucketSawArm{2, true}));
 
 } // namespace
 } // namespace tl::app

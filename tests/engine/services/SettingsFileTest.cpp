@@ -1,8 +1,10 @@
 #include "engine/services/SettingsFile.h"
+#include "engine/services/SimulatedAdIds.h"
 
 #include "platform/core/Log.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -244,6 +246,45 @@ TEST_F(SettingsFileTest, DescriptionSaysWhatIsSetWithoutValues)
     EXPECT_NE(text.find("debug keys off"), std::string::npos) << text;
     EXPECT_NE(text.find("mediation debugger off"), std::string::npos) << text;
     EXPECT_EQ(text.find(settings.ads.sdkKey.Reveal()), std::string::npos);
+}
+
+} // namespace
+} // namespace tl::test
+
+namespace tl::test
+{
+namespace
+{
+
+// A run's own ad ids: of the forms the settings accept (so the simulated network fills and shows),
+// over the file's, the same for the same seed and others for another, every other variable still
+// read from the environment below, and the key never in the log.
+TEST_F(SettingsFileTest, SimulatedAdIdsAreValidSettingsOverTheFileAndKeepOtherVariables)
+{
+    m_Env[SettingsVariables::AnalyticsGameKey] = "game-key";
+    m_Env[SettingsVariables::RewardedAdUnitId] = "00000000000000aa";
+    std::ofstream(File()) << R"({"ads": {"bannerAdUnitId": "00000000000000bb"}})";
+    const LoadedSettings first = LoadSettings(File(), WithSimulatedAdIds(Env(), 8));
+    const AdSettings& ads = first.services.ads;
+    EXPECT_EQ(ads.sdkKey.Length(), 86u);
+    for (const std::string* unit : {&ads.rewardedAdUnitId, &ads.interstitialAdUnitId, &ads.bannerAdUnitId})
+    {
+        EXPECT_EQ(unit->size(), 16u);
+        EXPECT_EQ(unit->find_first_not_of(Hex), std::string::npos) << *unit;
+    }
+    EXPECT_NE(ads.rewardedAdUnitId, "00000000000000aa");
+    EXPECT_NE(ads.bannerAdUnitId, "00000000000000bb");
+    EXPECT_EQ(first.services.analytics.gameKey.Reveal(), "game-key");
+
+    const LoadedSettings again = LoadSettings(File(), WithSimulatedAdIds(Env(), 8));
+    const LoadedSettings other = LoadSettings(File(), WithSimulatedAdIds(Env(), 9));
+    EXPECT_EQ(again.services.ads.sdkKey, ads.sdkKey);
+    EXPECT_EQ(again.services.ads.rewardedAdUnitId, ads.rewardedAdUnitId);
+    EXPECT_NE(other.services.ads.sdkKey, ads.sdkKey);
+
+    Log::Info(DescribeSettings(first.services));
+    EXPECT_FALSE(LogMentions(ads.sdkKey.Reveal()));
+    EXPECT_TRUE(LogMentions("ad SDK key set"));
 }
 
 } // namespace
