@@ -57,7 +57,9 @@ void ChopMachineController::OnStart()
 
 void ChopMachineController::LateIKStarter()
 {
-    if (!m_IKMachineTarget)
+    // A ride boarded in the machine's first moments has placed and shown the target already: put
+    // away, the arm would stop following the stick for the rest of the ride.
+    if (!m_IKMachineTarget || m_IsMachineActive)
         return;
     m_IKMachineTarget->SetLocalPosition(kIKTargetStart);
     m_IKMachineTarget->GetGameObject().SetActive(false);

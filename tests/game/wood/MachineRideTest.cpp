@@ -169,6 +169,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.0f, -1.0f}}),
     [](const ::testing::TestParamInfo<RideCase>& param) { return std::string(param.param.yard); });
 
+// A bucket saw boarded before its delayed start-up has run (the player on its zone as its block
+// opens) keeps its arm's target: the saw follows the stick for the whole ride.
+TEST(BucketSawStart, AMachineBoardedInItsFirstMomentsKeepsFollowingTheStick)
+{
+    WoodScene scene("BucketSawYard");
+    scene.World().Step();
+    scene.Controller().StartChoppingMachine();
+    scene.World().RunFor(0.5);
+    ASSERT_TRUE(scene.Riding());
+    const tl::Transform& target = *scene.Controller().m_IKMachineTarget;
+    EXPECT_TRUE(target.GetGameObject().ActiveSelf());
+
+    const tl::Transform& saw = scene.Controller().m_Machine->GetTransform();
+    const float before = saw.GetPosition().y;
+    scene.Drive(
+        {0.0f, 1.0f}, [] { return false; }, 1.0);
+    EXPECT_GT(saw.GetPosition().y, before + 1.0f) << "the arm no longer follows its target";
+}
+
 // The axe's lane stands behind its first mountain: axes fly past the points already cut and hit it.
 TEST(ShippedLaneRide, TheAxeReachesItsLaneMountainBehindTheFirst)
 {
