@@ -18,6 +18,7 @@ namespace
 constexpr double kStallSeconds = 0.5; ///< A value that has not moved this long has reached its limit.
 constexpr int kStrokes = 6;           ///< Scrape strokes a ride makes.
 constexpr int kHomingAttempts = 3;    ///< Times a bucket saw comes in towards its stopper.
+constexpr float kTargetLead = 3.0f;   ///< How far ahead of its saw a bucket saw's target may run.
 
 /// Done once `value` has not grown (or, with `falling`, not shrunk) by 0.01 for kStallSeconds.
 std::function<bool(const Sight&)> Stalls(std::function<float()> value, bool falling = false)
@@ -97,17 +98,22 @@ std::vector<RideLeg> BucketSawRide(const Ref<tg::ChopMachineController>& machine
     { return machine && machine->m_IKMachineTarget ? machine->m_IKMachineTarget->GetPosition() : Vector3{}; };
     const tg::MountainBase* mountain = MountainOf(*machine);
     const float face = mountain != nullptr ? mountain->GetTransform().GetPosition().x : target().x + 7.0f;
+    auto saw = [machine, target]
+    { return machine && machine->m_Machine ? machine->m_Machine->GetTransform().GetPosition() : target(); };
     // Into the stopper: the ride ends when the saw itself reaches it. The arm follows its target
-    // only as far as its joints fold, so the target is steered by where the saw is, not by where
-    // the target is: it runs ahead until the saw gets there.
-    auto home = [machine, target]
+    // only as far as its joints fold, so near the saw the target is steered by where the saw is:
+    // it runs ahead until the saw gets there. A target left far out of the arm's reach (pushed up
+    // past what the arm unfolds to) is first brought in towards the stopper itself, or the saw,
+    // pulled at from out of reach, would never move.
+    auto home = [machine, target, saw]
     {
         const tg::MachineStopper* stopper = machine ? machine->m_MachineStopper.Get() : nullptr;
         const GameObject* zone = stopper != nullptr ? stopper->m_MachineStopperZone.Get() : nullptr;
-        const Vector3 saw = machine && machine->m_Machine ? machine->m_Machine->GetTransform().GetPosition() : target();
         if (zone == nullptr)
             return Vector2{0.0f, -1.0f};
-        const Vector3 gap = zone->GetTransform().GetPosition() - saw;
+        const Vector3 lead = target() - saw();
+        const Vector3 from = std::hypot(lead.x, lead.y) > kTargetLead ? target() : saw();
+        const Vector3 gap = zone->GetTransform().GetPosition() - from;
         const float length = std::hypot(gap.x, gap.y);
         return length > 1e-3f ? Vector2{gap.x / length, gap.y / length} : Vector2{0.0f, -1.0f};
     };
@@ -116,7 +122,7 @@ std::vector<RideLeg> BucketSawRide(const Ref<tg::ChopMachineController>& machine
                                false,
                                [target, face](const Sight&) { return target().x >= face; },
                                10.0},
-                              {"saw up with", {0.0f, 1.0f}, false, Stalls([target] { return target().y; })}};
+                              {"saw up with", {0.0f, 1.0f}, false, Stalls([saw] { return saw().y; })}};
     // An arm folded against its limits can stall short of the stopper: it backs out up and away
     // and comes in again.
     for (int attempt = 0; attempt < kHomingAttempts; ++attempt)
