@@ -6,6 +6,8 @@
 #include "game/monetisation/RewardOffer.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 #include <fmt/format.h>
 
@@ -30,6 +32,20 @@ const Button* PanelButton(const tg::RewardOffer& offer, bool decline)
     return nullptr;
 }
 
+/// Whether a touch at one of the panel's buttons reaches it: another panel open over it takes the
+/// touches meant for it.
+bool OnTop(World& world, const tg::RewardOffer& offer)
+{
+    for (const bool decline : {false, true})
+    {
+        const Button* button = PanelButton(offer, decline);
+        const UiRect* rect = button != nullptr ? button->GetComponent<UiRect>() : nullptr;
+        if (rect != nullptr && UiSystem::Of(world).Raycast(rect->GetScreenRect().Center()).selectable == button)
+            return true;
+    }
+    return false;
+}
+
 bool AdShowing()
 {
     const tg::AdsManager* ads = tg::AdsManager::Instance.Get();
@@ -40,11 +56,18 @@ bool AdShowing()
 
 tg::RewardOffer* AnswerOfferGoal::OpenOffer(const Sight& sight)
 {
-    // A panel open but not shown (its group hidden since) has no buttons to touch.
+    // A panel open but not shown (its group hidden since) has no buttons to touch; of two open at
+    // once, the one on top is answered first.
+    tg::RewardOffer* open = nullptr;
     for (tg::RewardOffer* offer : sight.world.FindObjectsOfType<tg::RewardOffer>())
         if (offer->m_IsCanvasOpen && !offer->IsPayingOut() && Shown(offer->m_ChestCanvas.Get()))
-            return offer;
-    return nullptr;
+        {
+            if (OnTop(sight.world, *offer))
+                return offer;
+            if (open == nullptr)
+                open = offer;
+        }
+    return open;
 }
 
 float AnswerOfferGoal::Worth(const Sight& sight)
@@ -73,6 +96,10 @@ Progress AnswerOfferGoal::Act(const Sight& sight, Hands& hands)
     }
     if (!m_Offer->m_IsCanvasOpen)
         return Progress::Done;
+    // A panel opened over this one is answered first; this one is asked again afterwards.
+    if (!m_Watching && !OnTop(sight.world, *m_Offer))
+        if (tg::RewardOffer* top = OpenOffer(sight); top != nullptr && top != m_Offer.Get() && OnTop(sight.world, *top))
+            Begin(sight);
     hands.Release();
     if (sight.time - m_LastTap < kTapSeconds)
         return Progress::Running;

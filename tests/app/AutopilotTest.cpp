@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSDK.h"
 #include "game/core/LevelScenes.h"
+#include "game/monetisation/RewardOffer.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerStackManager.h"
 #include "game/upgrades/Upgradable.h"
@@ -41,6 +42,18 @@ std::filesystem::path AutopilotSource()
     return TIMBERLOOP_SOURCE_DIR;
 }
 
+/// A game on the shipped content in `data`, on in-memory writes and no settings from the environment.
+GameWorldOptions ShippedGame(const test::ScratchFolder& data, uint64_t seed)
+{
+    GameWorldOptions setup;
+    setup.dataFolder = data.Path();
+    setup.contentFolder = AutopilotSource() / "content";
+    setup.durableWrites = false;
+    setup.seed = seed;
+    setup.environment = [](const char*) { return std::optional<std::string>(); };
+    return setup;
+}
+
 /// The end of an autopilot run on the shipped content: where the player stands, the wallet and
 /// the level's counts.
 struct RunEnd
@@ -58,13 +71,7 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
 {
     test::ScratchFolder data;
     World world;
-    GameWorldOptions setup;
-    setup.dataFolder = data.Path();
-    setup.contentFolder = AutopilotSource() / "content";
-    setup.durableWrites = false;
-    setup.seed = seed;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
-    EXPECT_EQ(InstallGameWorld(world, setup), "");
+    EXPECT_EQ(InstallGameWorld(world, ShippedGame(data, seed)), "");
     if (coins > 0)
         tl::Prefs().SetInt(
             std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS", coins);
@@ -125,13 +132,7 @@ std::vector<autopilot::LevelRecord> PlayOutOfLevel(int scene, uint64_t seed, int
 {
     test::ScratchFolder data;
     World world;
-    GameWorldOptions setup;
-    setup.dataFolder = data.Path();
-    setup.contentFolder = AutopilotSource() / "content";
-    setup.durableWrites = false;
-    setup.seed = seed;
-    setup.environment = [](const char*) { return std::optional<std::string>(); };
-    EXPECT_EQ(InstallGameWorld(world, setup), "");
+    EXPECT_EQ(InstallGameWorld(world, ShippedGame(data, seed)), "");
     tl::Prefs().SetInt(tg::ACTIVE_SCENE_KEY, scene);
     tl::Prefs().SetInt(std::string(tg::GameManager::kLevelNumberKey), scene);
     tl::Prefs().SetInt(std::string(tg::CurrencyManager::KEY_PREFIX_CURRENCY_MANAGER_CURRENCY_COUNT) + "COINS",
@@ -452,6 +453,50 @@ TEST_P(AutopilotBucketSawArmTest, EveryArmIsRiddenIntoTheStopper)
 INSTANTIATE_TEST_SUITE_P(Arms, AutopilotBucketSawArmTest,
                          ::testing::Values(BucketSawArm{1, false}, BucketSawArm{2, false}, BucketSawArm{1, true},
                                            BucketSawArm{2, true}));
+
+} // namespace
+} // namespace tl::app
+
+namespace tl::app
+{
+namespace
+{
+
+// Two offer panels open at once, one over the other: the autopilot answers the one its touches
+// reach first and then the other, with no ad to watch (declined), rather than tapping at the
+// covered one for ever.
+TEST(AutopilotOfferTest, TwoPanelsOpenAtOnceAreAnsweredTopFirst)
+{
+    test::ScratchFolder data;
+    World world;
+    ASSERT_EQ(InstallGameWorld(world, ShippedGame(data, 1)), "");
+    for (int frame = 0; frame < 60 && !tg::GameManager::Instance; ++frame)
+        world.Tick(1.0f / 60.0f);
+    world.Tick(1.0f / 60.0f);
+    std::vector<tg::RewardOffer*> offers = world.FindObjectsOfType<tg::RewardOffer>(true);
+    ASSERT_GE(offers.size(), 2u);
+    offers.resize(2);
+    for (tg::RewardOffer* offer : offers)
+    {
+        // Shown as their opener shows them once the tutorial has come so far.
+        for (Transform* at = &offer->GetTransform(); at != nullptr; at = at->GetParent())
+            at->GetGameObject().SetActive(true);
+        world.Tick(1.0f / 60.0f);
+        offer->m_IsChestAvailable = true;
+        offer->BeginZoneInteraction();
+        ASSERT_TRUE(offer->m_IsCanvasOpen);
+    }
+
+    autopilot::Autopilot pilot(world, 1);
+    for (int frame = 0; frame < 60 * 20; ++frame)
+    {
+        pilot.BeforeFrame();
+        world.Tick(1.0f / 60.0f);
+        pilot.AfterFrame();
+    }
+    for (const tg::RewardOffer* offer : offers)
+        EXPECT_FALSE(offer->m_IsCanvasOpen) << offer->GetGameObject().GetName() << " left open";
+}
 
 } // namespace
 } // namespace tl::app
