@@ -291,6 +291,37 @@ TEST_F(AutopilotCommandTest, TheKnownStrategiesPlayAndOthersAreRefused)
     }
 }
 
+// From a fresh save the autopilot plays the whole cycle, the five levels and into the first scene
+// again, with the ads the simulated network plays and with none; `make seeds` plays twenty seeds.
+TEST_F(AutopilotCommandTest, FromAFreshSaveTheWholeCycleIsPlayedThroughInSeveralSeeds)
+{
+    struct Case
+    {
+        uint64_t seed;
+        bool ads;
+        const char* strategy;
+    };
+    const Case cases[] = {{2, true, ""}, {5, false, "no-ads"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + (c.ads ? " with ads" : " without"));
+        test::ScratchFolder data;
+        RunOptions options;
+        options.autopilot = true;
+        options.common.seed = c.seed;
+        options.common.simulatedAds = c.ads;
+        options.strategy = c.strategy;
+        std::string output;
+        ASSERT_EQ(Run(options, data.Path(), output), 0) << output;
+        for (int level = 1; level <= tg::LevelSceneCount; ++level)
+            EXPECT_TRUE(std::regex_search(
+                output, std::regex("\n" + std::to_string(level) + " +Level" + std::to_string(level) +
+                                   " +[0-9]+:[0-9][0-9] +yes ")))
+                << "level " << level << " not completed:\n" << output;
+        EXPECT_TRUE(std::regex_search(output, std::regex("\n6 +Level1 "))) << output;
+    }
+}
+
 TEST_F(AutopilotCommandTest, AnAutopilotAndAnInputTrackTogetherAreRefused)
 {
     test::ScratchFolder data;
