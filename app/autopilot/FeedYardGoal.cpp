@@ -16,8 +16,9 @@ namespace
 
 using tg::IStackableItemType;
 
-/// Coins an input brings through a convertor (0: not worth it). It is worth its logs while the stalls want more of its shape than is made or carried,
-/// and a log brings more as a part of that shape (painted, when a paint pool stands by) than raw.
+/// Coins an input brings through a convertor (0: not worth it). It is worth its logs while the
+/// stalls want more of its shape than is made or carried, and a log brings more as a part of that
+/// shape (painted, when a paint pool stands by) than raw.
 float ConvertorPays(const Sight& sight, const Market& market, const Yard& yard, bool paintPool)
 {
     const float shape = std::max(market.Price(yard.output, false),
