@@ -493,10 +493,9 @@ namespace tl::app
 namespace
 {
 
-// Two offer panels open at once, one over the other: the autopilot answers the one its touches
-// reach first and then the other, with no ad to watch (declined), rather than tapping at the
-// covered one for ever.
-TEST(AutopilotOfferTest, TwoPanelsOpenAtOnceAreAnsweredTopFirst)
+// Two offer panels open at once, one over the other, and no ad to watch: both are declined. The
+// covered one cannot be touched until the one over it is gone; tapping at it for ever left both open.
+TEST(AutopilotOfferTest, TwoPanelsOpenOneOverTheOtherAreBothAnswered)
 {
     test::ScratchFolder data;
     World world;
