@@ -1,5 +1,6 @@
 #include "engine/detour/DetourNavigation.h"
 
+#include "engine/detour/Crowd.h"
 #include "engine/detour/DetourBuild.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -8,7 +9,6 @@
 #include "platform/nav/NavigationBackend.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
@@ -27,11 +27,12 @@ namespace
 constexpr float kPlacementHalfExtents[3] = {2.0f, 4.0f, 2.0f};
 constexpr float kDestinationHalfExtents[3] = {20.0f, 20.0f, 20.0f};
 constexpr int kQueryNodes = 2048;
-constexpr int kFirstCrowdCapacity = 64;
 constexpr int kMaxStraightPath = 32;
 constexpr int kMaxPathPolys = 256;
 /// Below this speed an agent keeps its facing: a standing agent must not spin on numerical noise.
 constexpr float kTurnSpeed = 0.1f;
+/// Facings closer than this (the cosine of the angle between them) are the same.
+constexpr float kSameFacing = 0.99999994f;
 /// Positions closer than this are the same: a larger difference means the game moved the object.
 constexpr float kSamePlaceSqr = 1e-8f;
 /// An avoiding agent looks for neighbours this many of its radii away.
@@ -39,21 +40,32 @@ constexpr float kAvoidanceRange = 8.0f;
 /// Two agents passing closer than this many times their touching distance avoid each other.
 constexpr float kAvoidanceMargin = 1.5f;
 /// An avoiding agent samples its velocity every this many steps and holds it in between.
-constexpr int kAvoidanceEvery = 2;
+constexpr int kAvoidanceEvery = 3;
 /// An agent with a turn ahead looks for a shortcut past it every this many steps, agents in turn.
 constexpr uint32_t kShortcutEvery = 4;
-/// A lone agent walks on by itself for at most this many steps between two steps of the crowd.
-constexpr int kMaxCoastSteps = 1;
-/// A lone agent walks on by itself only while its next corner is farther than this and a step.
-constexpr float kCoastCornerClearance = 1.0f;
+
+// Detour's avoidance pattern refines its best velocity 5 times over 7 directions on 2 rings (76
+// candidates, each tested against every neighbour and wall near). 3 refinements (46 candidates) keep
+// agents walking side by side at full speed, at 60% of the cost; fewer slow such a group down.
+dtObstacleAvoidanceParams AvoidanceParams()
+{
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 3;
+    return params;
+}
 
 struct QueryDeleter
 {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
-};
-struct CrowdDeleter
-{
-    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
 
 Vector3 ToVector(const float* v)
@@ -66,9 +78,8 @@ struct Surface
     uint64_t id = 0;
     detour::NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-    int crowdCapacity = 0;
-    float crowdRadius = 0.0f;
+    std::unique_ptr<detour::Crowd> crowd;
+    float widestRadius = 0.0f; ///< Of the agents on it.
     int polygons = 0;
 };
 
@@ -88,7 +99,6 @@ struct AgentSlot
     float remaining = 0.0f;
     Vector3 written;  ///< Where the backend last put the object.
     Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
-    int coasted = 0;  ///< Steps in a row it walked on by itself, out of the crowd's step.
     int holding = 0;  ///< Steps left to hold the velocity avoidance chose.
 };
 
@@ -132,18 +142,19 @@ private:
     Hit Nearest(const Vector3& point, const float* halfExtents, Surface* only = nullptr) const;
     void Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity);
     void Detach(AgentSlot& slot);
-    void MakeCrowd(Surface& surface, int capacity, float radius);
     bool RequestPath(AgentSlot& slot);
-    dtCrowdAgentParams ParamsOf(const AgentSlot& slot) const;
+    detour::CrowdAgent& CrowdAgentOf(const AgentSlot& slot) const
+    {
+        return slot.surface->crowd->Agent(slot.crowdIndex);
+    }
+    detour::CrowdAgentParams ParamsOf(const AgentSlot& slot, float dt) const;
     float MaxSpeedOf(const AgentSlot& slot, float dt) const;
     bool MayAvoid(const AgentSlot& slot) const;
     bool WantsAvoidance(const AgentSlot& slot) const;
     bool LooksForShortcut(const AgentSlot& slot, int handle) const;
-    bool Coasts(const AgentSlot& slot, float dt) const;
-    void Coast(AgentSlot& slot, float dt);
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
-    void CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt);
+    void CheckArrival(AgentSlot& slot, detour::CrowdAgent& agent, float dt);
     void WriteTransform(AgentSlot& slot, const Vector3& position);
 
     struct TileCacheOf
@@ -212,12 +223,7 @@ NavBuildReport DetourNavigation::Build(const NavMeshSurface& owner, const NavBui
         report.error = "navigation query";
         return report;
     }
-    MakeCrowd(*surface, kFirstCrowdCapacity, settings.agentRadius);
-    if (!surface->crowd)
-    {
-        report.error = "crowd";
-        return report;
-    }
+    surface->crowd = std::make_unique<detour::Crowd>(*surface->query, AvoidanceParams());
     m_Surfaces.push_back(std::move(surface));
     report.built = true;
     report.polygons = built.polygons;
@@ -264,8 +270,8 @@ DetourNavigation::Hit DetourNavigation::Nearest(const Vector3& point, const floa
             continue;
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(surface->query->findNearestPoly(centre, halfExtents, surface->crowd->getFilter(0),
-                                                           &ref, nearest)) ||
+        if (dtStatusFailed(
+                surface->query->findNearestPoly(centre, halfExtents, &surface->crowd->Filter(), &ref, nearest)) ||
             ref == 0)
             continue;
         const float distance = dtVdistSqr(centre, nearest);
@@ -304,7 +310,7 @@ bool DetourNavigation::CalculatePath(const Vector3& from, const Vector3& to, flo
     if (end.surface == nullptr)
         return false;
     const dtNavMeshQuery& query = *start.surface->query;
-    const dtQueryFilter* filter = start.surface->crowd->getFilter(0);
+    const dtQueryFilter* filter = &start.surface->crowd->Filter();
     const float startPoint[3] = {start.point.x, start.point.y, start.point.z};
     float endPoint[3] = {end.point.x, end.point.y, end.point.z};
     dtPolyRef polys[kMaxPathPolys];
@@ -326,27 +332,6 @@ bool DetourNavigation::CalculatePath(const Vector3& from, const Vector3& to, flo
     for (int i = 0; i < count; ++i)
         corners.push_back(ToVector(points + i * 3));
     return !corners.empty();
-}
-
-void DetourNavigation::MakeCrowd(Surface& surface, int capacity, float radius)
-{
-    surface.crowd.reset(dtAllocCrowd());
-    surface.crowdCapacity = capacity;
-    surface.crowdRadius = std::max(radius, 0.1f);
-    if (surface.crowd && !surface.crowd->init(capacity, surface.crowdRadius, surface.mesh.get()))
-    {
-        surface.crowd.reset();
-        return;
-    }
-    // The crowd's own avoidance pattern refines its best velocity 5 times over 7 directions on 2
-    // rings (76 candidates, each tested against every neighbour and wall near). 3 refinements (46
-    // candidates) keep agents walking side by side at full speed, at 60% of the cost; fewer slow
-    // such a group down.
-    dtObstacleAvoidanceParams avoidance = *surface.crowd->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    surface.crowd->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 // Agents.
@@ -394,42 +379,15 @@ void DetourNavigation::RemoveAgent(int handle)
 void DetourNavigation::Attach(AgentSlot& slot, const Hit& hit, const Vector3& velocity)
 {
     Surface& surface = *hit.surface;
-    const float radius = slot.owner->GetRadius();
-    int used = 0;
-    for (const AgentSlot& other : m_Agents)
-        used += other.used && other.surface == &surface ? 1 : 0;
-    if (used + 1 > surface.crowdCapacity || radius > surface.crowdRadius)
-    {
-        // A crowd is sized once: a bigger one takes every agent of the old one over.
-        std::vector<std::pair<AgentSlot*, Vector3>> moved;
-        for (AgentSlot& other : m_Agents)
-            if (other.used && other.surface == &surface)
-            {
-                moved.emplace_back(&other, ToVector(surface.crowd->getAgent(other.crowdIndex)->vel));
-                other.crowdIndex = -1;
-                other.surface = nullptr;
-            }
-        MakeCrowd(surface, std::max(surface.crowdCapacity, 2 * (used + 1)),
-                  std::max(surface.crowdRadius, radius));
-        for (auto& [other, otherVelocity] : moved)
-            Attach(*other, Hit{&surface, 0, other->written}, otherVelocity);
-    }
-
     const float position[3] = {hit.point.x, hit.point.y, hit.point.z};
-    const dtCrowdAgentParams params = ParamsOf(slot);
-    slot.crowdIndex = surface.crowd->addAgent(position, &params);
-    if (slot.crowdIndex < 0)
-    {
-        Log::Error("NavMeshAgent on '", slot.owner->GetGameObject().GetName(),
-                   "': the crowd refused the agent");
-        return;
-    }
+    slot.crowdIndex = surface.crowd->Add(hit.ref, position, ParamsOf(slot, 0.0f));
     slot.surface = &surface;
-    dtCrowdAgent* agent = surface.crowd->getEditableAgent(slot.crowdIndex);
-    agent->vel[0] = velocity.x;
-    agent->vel[1] = velocity.y;
-    agent->vel[2] = velocity.z;
-    WriteTransform(slot, ToVector(agent->npos));
+    surface.widestRadius = std::max(surface.widestRadius, slot.owner->GetRadius());
+    detour::CrowdAgent& agent = CrowdAgentOf(slot);
+    agent.vel[0] = velocity.x;
+    agent.vel[1] = velocity.y;
+    agent.vel[2] = velocity.z;
+    WriteTransform(slot, ToVector(agent.npos));
     if (slot.walking)
         RequestPath(slot);
 }
@@ -438,24 +396,15 @@ void DetourNavigation::Detach(AgentSlot& slot)
 {
     if (slot.surface != nullptr && slot.crowdIndex >= 0)
     {
-        slot.velocity = ToVector(slot.surface->crowd->getAgent(slot.crowdIndex)->vel);
-        slot.surface->crowd->removeAgent(slot.crowdIndex);
+        slot.velocity = ToVector(CrowdAgentOf(slot).vel);
+        slot.surface->crowd->Remove(slot.crowdIndex);
     }
     slot.surface = nullptr;
     slot.crowdIndex = -1;
 }
 
-void DetourNavigation::AgentChanged(int handle)
-{
-    AgentSlot* slot = Slot(handle);
-    if (slot == nullptr || slot->surface == nullptr || slot->owner->GetRadius() <= slot->surface->crowdRadius)
-        return;
-    // The crowd must be made for the new, larger radius.
-    Hit hit{slot->surface, 0, slot->written};
-    const Vector3 velocity = ToVector(slot->surface->crowd->getAgent(slot->crowdIndex)->vel);
-    Detach(*slot);
-    Attach(*slot, hit, velocity);
-}
+// The designer values are read again at every step.
+void DetourNavigation::AgentChanged(int /*handle*/) {}
 
 NavAgentState DetourNavigation::GetAgentState(int handle) const
 {
@@ -472,7 +421,7 @@ NavAgentState DetourNavigation::GetAgentState(int handle) const
     state.remainingDistance =
         slot->pending ? Vector3::Distance(slot->written, slot->destination) : slot->remaining;
     if (slot->surface != nullptr)
-        state.velocity = ToVector(slot->surface->crowd->getAgent(slot->crowdIndex)->vel);
+        state.velocity = ToVector(CrowdAgentOf(*slot).vel);
     return state;
 }
 
@@ -492,13 +441,14 @@ bool DetourNavigation::RequestPath(AgentSlot& slot)
 {
     Hit hit = Nearest(slot.requested, kDestinationHalfExtents, slot.surface);
     const float point[3] = {hit.point.x, hit.point.y, hit.point.z};
-    if (hit.surface == nullptr || !slot.surface->crowd->requestMoveTarget(slot.crowdIndex, hit.ref, point))
+    if (hit.surface == nullptr)
     {
         slot.walking = false;
         slot.pending = false;
         slot.status = NavPathStatus::INVALID;
         return false;
     }
+    slot.surface->crowd->RequestTarget(slot.crowdIndex, hit.ref, point);
     slot.destination = hit.point;
     slot.pathEnd = hit.point;
     slot.pending = true;
@@ -512,7 +462,7 @@ void DetourNavigation::ResetPath(int handle)
     if (slot == nullptr)
         return;
     if (slot->surface != nullptr)
-        slot->surface->crowd->resetMoveTarget(slot->crowdIndex);
+        slot->surface->crowd->ResetTarget(slot->crowdIndex);
     slot->walking = false;
     slot->pending = false;
     slot->status = NavPathStatus::INVALID;
@@ -537,12 +487,10 @@ bool DetourNavigation::Move(int handle, const Vector3& offset)
     AgentSlot* slot = Slot(handle);
     if (slot == nullptr || slot->surface == nullptr)
         return false;
-    Surface& surface = *slot->surface;
-    dtCrowdAgent* agent = surface.crowd->getEditableAgent(slot->crowdIndex);
-    const float target[3] = {agent->npos[0] + offset.x, agent->npos[1] + offset.y, agent->npos[2] + offset.z};
-    agent->corridor.movePosition(target, surface.query.get(), surface.crowd->getFilter(0));
-    dtVcopy(agent->npos, agent->corridor.getPos());
-    WriteTransform(*slot, ToVector(agent->npos));
+    const detour::CrowdAgent& agent = CrowdAgentOf(*slot);
+    const float target[3] = {agent.npos[0] + offset.x, agent.npos[1] + offset.y, agent.npos[2] + offset.z};
+    slot->surface->crowd->MoveAlongSurface(slot->crowdIndex, target);
+    WriteTransform(*slot, ToVector(agent.npos));
     return true;
 }
 
@@ -556,74 +504,61 @@ void DetourNavigation::WriteTransform(AgentSlot& slot, const Vector3& position)
 
 // The frame.
 
-dtCrowdAgentParams DetourNavigation::ParamsOf(const AgentSlot& slot) const
+detour::CrowdAgentParams DetourNavigation::ParamsOf(const AgentSlot& slot, float dt) const
 {
     const NavMeshAgent& agent = *slot.owner;
-    dtCrowdAgentParams params{};
+    detour::CrowdAgentParams params;
     params.radius = agent.GetRadius();
     params.height = agent.GetHeight();
     params.maxAcceleration = agent.GetAcceleration();
-    params.maxSpeed = agent.GetSpeed();
-    params.collisionQueryRange = params.radius * kAvoidanceRange;
+    params.maxSpeed = slot.surface != nullptr ? MaxSpeedOf(slot, dt) : agent.GetSpeed();
+    params.neighbourRange = params.radius * kAvoidanceRange;
     params.pathOptimizationRange = params.radius * 30.0f;
-    params.separationWeight = 0.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE;
-    params.obstacleAvoidanceType = 0;
-    params.queryFilterType = 0;
     return params;
 }
 
-// The crowd slows every agent down by itself within two radii of its path's end; the speed given
-// to it here undoes that, so that the agent's own braking (or none) decides.
 float DetourNavigation::MaxSpeedOf(const AgentSlot& slot, float dt) const
 {
     const NavMeshAgent& owner = *slot.owner;
     if (owner.IsStopped())
         return 0.0f;
     const float speed = owner.GetSpeed();
-    const dtCrowdAgent* agent = slot.surface->crowd->getAgent(slot.crowdIndex);
-    if (!slot.walking || slot.pending || agent->ncorners == 0 ||
-        (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
+    const detour::CrowdAgent& agent = CrowdAgentOf(slot);
+    if (!owner.GetAutoBraking() || !slot.walking || slot.pending || agent.ncorners == 0 ||
+        (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END) == 0)
         return speed;
-    const float slowRadius = agent->params.radius * 2.0f;
-    const float toEnd =
-        dtVdist2D(agent->npos, &agent->cornerVerts[static_cast<size_t>(agent->ncorners - 1) * 3]);
-    const float crowdScale = std::clamp(toEnd / slowRadius, 0.05f, 1.0f);
-    float wanted = speed;
-    if (owner.GetAutoBraking())
-    {
-        // The distance left after this step at the present speed: braking for the distance left now
-        // would start one step late and arrive too fast.
-        const float toStop =
-            std::max(0.0f, slot.remaining - owner.GetStoppingDistance() - dtVlen(agent->vel) * dt);
-        wanted = std::min(speed, std::sqrt(2.0f * owner.GetAcceleration() * toStop));
-    }
-    return wanted / crowdScale;
+    // The distance left after this step at the present speed: braking for the distance left now
+    // would start one step late and arrive too fast.
+    const float toStop = std::max(0.0f, slot.remaining - owner.GetStoppingDistance() - dtVlen(agent.vel) * dt);
+    return std::min(speed, std::sqrt(2.0f * owner.GetAcceleration() * toStop));
 }
 
+// From the corners the crowd found this step when they reach the end; searched again otherwise.
 float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
 {
-    const Surface& surface = *slot.surface;
-    const dtCrowdAgent* agent = surface.crowd->getAgent(slot.crowdIndex);
-    // The crowd found this step that the end is in straight sight: the path is the line to it.
-    if (agent->ncorners == 1 && (agent->cornerFlags[0] & DT_STRAIGHTPATH_END) != 0)
+    const detour::CrowdAgent& agent = CrowdAgentOf(slot);
+    const dtPathCorridor& corridor = agent.corridor;
+    const float* from = corridor.getPos();
+    const int corners = agent.ncorners;
+    if (corners > 0 && (agent.cornerFlags[corners - 1] & DT_STRAIGHTPATH_END) != 0)
     {
-        *pointCount = 2;
-        return dtVdist(agent->corridor.getPos(), agent->corridor.getTarget());
+        *pointCount = corners + 1;
+        float length = dtVdist(from, agent.cornerVerts);
+        for (int i = 1; i < corners; ++i)
+            length += dtVdist(&agent.cornerVerts[static_cast<size_t>(i - 1) * 3],
+                              &agent.cornerVerts[static_cast<size_t>(i) * 3]);
+        return length;
     }
     float points[kMaxStraightPath * 3];
     unsigned char flags[kMaxStraightPath];
     dtPolyRef refs[kMaxStraightPath];
     int count = 0;
-    const dtPathCorridor& corridor = agent->corridor;
-    surface.query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(),
-                                    corridor.getPathCount(), points, flags, refs, &count, kMaxStraightPath,
-                                    0);
+    slot.surface->query->findStraightPath(from, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                                          points, flags, refs, &count, kMaxStraightPath, 0);
     *pointCount = count;
     if (count == 0)
-        return dtVdist(corridor.getPos(), corridor.getTarget());
-    float length = dtVdist(corridor.getPos(), points);
+        return dtVdist(from, corridor.getTarget());
+    float length = dtVdist(from, points);
     for (int i = 1; i < count; ++i)
         length += dtVdist(&points[static_cast<size_t>(i - 1) * 3], &points[static_cast<size_t>(i) * 3]);
     if ((flags[count - 1] & DT_STRAIGHTPATH_END) == 0)
@@ -631,8 +566,8 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
     return length;
 }
 
-// Avoidance is for other agents: the path already keeps clear of walls. DetourCrowd's avoidance also
-// brakes for the surface's edge ahead, and an agent heading for a destination on that edge would
+// Avoidance is for other agents: the path already keeps clear of walls. Detour's velocity sampling
+// also brakes for the surface's edge ahead, and an agent heading for a destination on that edge would
 // crawl towards it for ever; so it runs only while walking, and not on the last stretch to the
 // destination. A standing agent holds its place; it is only pushed when touched.
 bool DetourNavigation::MayAvoid(const AgentSlot& slot) const
@@ -641,10 +576,10 @@ bool DetourNavigation::MayAvoid(const AgentSlot& slot) const
         return false;
     if (slot.pending)
         return true;
-    const dtCrowdAgent* agent = slot.surface->crowd->getAgent(slot.crowdIndex);
+    const detour::CrowdAgent& agent = CrowdAgentOf(slot);
     const bool endInSight =
-        agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
-    return !endInSight || slot.remaining > slot.owner->GetStoppingDistance() + 2.0f * agent->params.radius;
+        agent.ncorners > 0 && (agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    return !endInSight || slot.remaining > slot.owner->GetStoppingDistance() + 2.0f * agent.params.radius;
 }
 
 // Sampling candidate velocities is most of the crowd's cost and only matters when a neighbour is in
@@ -655,9 +590,9 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
 {
     if (slot.pending || !MayAvoid(slot))
         return false;
-    dtCrowd& crowd = *slot.surface->crowd;
-    const dtCrowdAgent& agent = *crowd.getAgent(slot.crowdIndex);
-    float horizon = crowd.getObstacleAvoidanceParams(0)->horizTime;
+    const detour::Crowd& crowd = *slot.surface->crowd;
+    const detour::CrowdAgent& agent = crowd.Agent(slot.crowdIndex);
+    float horizon = crowd.Avoidance().horizTime;
     // Just set off, the agent has no desired velocity yet: towards its first corner at full speed.
     float vx = agent.dvel[0];
     float vz = agent.dvel[2];
@@ -680,7 +615,7 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
         horizon = std::min(horizon, slot.remaining / speed);
     for (int i = 0; i < agent.nneis; ++i)
     {
-        const dtCrowdAgent& other = *crowd.getAgent(agent.neis[i].idx);
+        const detour::CrowdAgent& other = crowd.Agent(agent.neis[i].index);
         const float reach = kAvoidanceMargin * (agent.params.radius + other.params.radius);
         const float dx = other.npos[0] - agent.npos[0];
         const float dz = other.npos[2] - agent.npos[2];
@@ -698,55 +633,24 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
     return false;
 }
 
-// The crowd casts a ray every step from each walking agent to the corner after its next, to cut the
-// turn short once it is in sight. A path whose end is its next corner has no turn to cut, and a turn
-// seen a few steps late is cut a few centimetres later: the ray is cast only with a turn ahead, and
-// then every few steps, agents in turn, so that the rays of a crowd spread over the steps.
+// A walking agent could cast a ray every step to the corner after its next, to cut the turn short
+// once it is in sight. A path whose end is its next corner has no turn to cut, and a turn seen a few
+// steps late is cut a few centimetres later: the ray is cast only with a turn ahead, and then every
+// few steps, agents in turn, so that the rays of a crowd spread over the steps.
 bool DetourNavigation::LooksForShortcut(const AgentSlot& slot, int handle) const
 {
     if (!slot.walking || slot.pending)
         return false;
-    const dtCrowdAgent& agent = *slot.surface->crowd->getAgent(slot.crowdIndex);
+    const detour::CrowdAgent& agent = CrowdAgentOf(slot);
     if (agent.ncorners == 0 ||
         (agent.ncorners == 1 && (agent.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0))
         return false;
     return (m_Steps + static_cast<uint32_t>(handle)) % kShortcutEvery == 0;
 }
 
-// The crowd's step of an agent (its path checked, its neighbours found, its corners, its steering)
-// only repeats what the last step found for one that walks alone at its desired velocity on a
-// straight stretch: nobody within its avoidance range, no corner and no braking near. Such an agent
-// sits out a step of the crowd and walks on along the surface by itself, as the step would have moved
-// it. Nobody was in its range, so nobody needs to see it in that step; every other step it is the
-// crowd's again, so that it sees anyone coming.
-bool DetourNavigation::Coasts(const AgentSlot& slot, float dt) const
-{
-    if (slot.coasted >= kMaxCoastSteps || !slot.walking || slot.pending || slot.owner->IsStopped() ||
-        !MayAvoid(slot))
-        return false;
-    const dtCrowdAgent& agent = *slot.surface->crowd->getAgent(slot.crowdIndex);
-    if (agent.state != DT_CROWDAGENT_STATE_WALKING || agent.targetState != DT_CROWDAGENT_TARGET_VALID ||
-        agent.nneis > 0 || agent.ncorners == 0)
-        return false;
-    const float speed = dtVlen(agent.vel);
-    if (speed < kTurnSpeed || dtVdist2DSqr(agent.vel, agent.dvel) > 1e-6f)
-        return false;
-    return dtVdist2D(agent.npos, agent.cornerVerts) > kCoastCornerClearance + speed * dt;
-}
-
-void DetourNavigation::Coast(AgentSlot& slot, float dt)
-{
-    Surface& surface = *slot.surface;
-    dtCrowdAgent& agent = *surface.crowd->getEditableAgent(slot.crowdIndex);
-    float target[3];
-    dtVmad(target, agent.npos, agent.vel, dt);
-    agent.corridor.movePosition(target, surface.query.get(), surface.crowd->getFilter(0));
-    dtVcopy(agent.npos, agent.corridor.getPos());
-}
-
 // An agent that will reach its stopping distance within this frame's step has arrived: it is put
 // there, so that the remaining distance it reports is never above the stopping distance.
-void DetourNavigation::CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float dt)
+void DetourNavigation::CheckArrival(AgentSlot& slot, detour::CrowdAgent& agent, float dt)
 {
     const float stop = slot.owner->GetStoppingDistance();
     int points = 0;
@@ -761,39 +665,31 @@ void DetourNavigation::CheckArrival(AgentSlot& slot, dtCrowdAgent& agent, float 
         const float target[3] = {agent.npos[0] + (end[0] - agent.npos[0]) * t,
                                  agent.npos[1] + (end[1] - agent.npos[1]) * t,
                                  agent.npos[2] + (end[2] - agent.npos[2]) * t};
-        agent.corridor.movePosition(target, slot.surface->query.get(), slot.surface->crowd->getFilter(0));
-        dtVcopy(agent.npos, agent.corridor.getPos());
+        slot.surface->crowd->MoveAlongSurface(slot.crowdIndex, target);
         slot.remaining = PathLength(slot, &points);
         if (slot.remaining > stop + 1e-3f)
             return;
         slot.remaining = std::min(slot.remaining, stop);
     }
-    slot.surface->crowd->resetMoveTarget(slot.crowdIndex);
+    slot.surface->crowd->ResetTarget(slot.crowdIndex);
     dtVset(agent.vel, 0.0f, 0.0f, 0.0f);
-    dtVset(agent.nvel, 0.0f, 0.0f, 0.0f);
-    dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
     slot.walking = false;
 }
 
 void DetourNavigation::Sync(AgentSlot& slot, float dt)
 {
-    dtCrowdAgent& agent = *slot.surface->crowd->getEditableAgent(slot.crowdIndex);
-    if (agent.state == DT_CROWDAGENT_STATE_INVALID)
-    {
-        Detach(slot);
-        return;
-    }
+    detour::CrowdAgent& agent = CrowdAgentOf(slot);
     if (slot.walking)
     {
-        switch (agent.targetState)
+        switch (agent.target)
         {
-        case DT_CROWDAGENT_TARGET_FAILED:
+        case detour::CrowdTarget::FAILED:
             slot.walking = false;
             slot.pending = false;
             slot.status = NavPathStatus::INVALID;
             slot.remaining = 0.0f;
             break;
-        case DT_CROWDAGENT_TARGET_VALID:
+        case detour::CrowdTarget::VALID:
             slot.pending = false;
             slot.status = agent.partial ? NavPathStatus::PARTIAL : NavPathStatus::COMPLETE;
             slot.pathEnd = ToVector(agent.corridor.getTarget());
@@ -812,12 +708,16 @@ void DetourNavigation::Sync(AgentSlot& slot, float dt)
 
     NavMeshAgent& owner = *slot.owner;
     const Vector3 flat(agent.vel[0], 0.0f, agent.vel[2]);
-    if (owner.GetUpdateRotation() && flat.SqrMagnitude() > kTurnSpeed * kTurnSpeed)
-    {
-        Transform& transform = owner.GetTransform();
-        transform.SetRotation(Quaternion::RotateTowards(
-            transform.GetRotation(), Quaternion::LookRotation(flat), owner.GetAngularSpeed() * dt));
-    }
+    if (!owner.GetUpdateRotation() || flat.SqrMagnitude() <= kTurnSpeed * kTurnSpeed)
+        return;
+    Transform& transform = owner.GetTransform();
+    const Quaternion rotation = transform.GetRotation();
+    // Walking on as it faces: nothing to turn (most agents, most steps).
+    const Vector3 facing = rotation * Vector3::Forward();
+    if (facing.y == 0.0f && Vector3::Dot(facing, flat) >= kSameFacing * flat.Magnitude())
+        return;
+    transform.SetRotation(
+        Quaternion::RotateTowards(rotation, Quaternion::LookRotation(flat), owner.GetAngularSpeed() * dt));
 }
 
 void DetourNavigation::Update(float dt, float /*unscaledDt*/)
@@ -841,51 +741,36 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
     }
 
     ++m_Steps;
+    for (const auto& surface : m_Surfaces)
+        surface->widestRadius = 0.0f;
+    for (const AgentSlot& slot : m_Agents)
+        if (slot.used && slot.surface != nullptr)
+            slot.surface->widestRadius = std::max(slot.surface->widestRadius, slot.owner->GetRadius());
     for (size_t handle = 0; handle < m_Agents.size(); ++handle)
     {
         AgentSlot& slot = m_Agents[handle];
-        if (slot.used && slot.surface != nullptr)
-        {
-            dtCrowdAgentParams params = ParamsOf(slot);
-            params.maxSpeed = MaxSpeedOf(slot, dt);
-            // Avoidance chooses a velocity every few steps and the agent holds it in between, at as
-            // many times its acceleration on the steps that choose: the same turn per second for a
-            // fraction of the sampling.
-            const bool wants = WantsAvoidance(slot);
-            const bool avoids = wants && slot.holding == 0;
-            if (avoids)
-                params.maxAcceleration *= static_cast<float>(kAvoidanceEvery);
-            else if (wants)
-                params.maxAcceleration = 0.0f;
-            slot.holding = avoids ? kAvoidanceEvery - 1 : wants ? slot.holding - 1 : 0;
-            if (!avoids)
-                params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-            if (!LooksForShortcut(slot, static_cast<int>(handle)))
-                params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
-            // An agent that will not avoid needs its neighbours only to be pushed apart from them:
-            // those it can touch within a step or so. The crowd's neighbour look-up costs by the area.
-            if (!MayAvoid(slot))
-                params.collisionQueryRange = 2.0f * params.radius + slot.surface->crowdRadius;
-            slot.surface->crowd->updateAgentParameters(slot.crowdIndex, &params);
-        }
-    }
-    // Lone agents sit this step out: the crowd skips agents that are not active. Every one is back
-    // before anything else can reach the crowd.
-    for (AgentSlot& slot : m_Agents)
-    {
-        const bool coasts = slot.used && slot.surface != nullptr && Coasts(slot, dt);
-        slot.coasted = coasts ? slot.coasted + 1 : 0;
-        if (coasts)
-            slot.surface->crowd->getEditableAgent(slot.crowdIndex)->active = false;
+        if (!slot.used || slot.surface == nullptr)
+            continue;
+        detour::CrowdAgentParams params = ParamsOf(slot, dt);
+        // Avoidance chooses a velocity every few steps and the agent holds it in between, at as many
+        // times its acceleration on the steps that choose: the same turn per second for a fraction of
+        // the sampling.
+        const bool wants = WantsAvoidance(slot);
+        params.avoid = wants && slot.holding == 0;
+        if (params.avoid)
+            params.maxAcceleration *= static_cast<float>(kAvoidanceEvery);
+        else if (wants)
+            params.maxAcceleration = 0.0f;
+        slot.holding = params.avoid ? kAvoidanceEvery - 1 : wants ? slot.holding - 1 : 0;
+        params.shortcut = LooksForShortcut(slot, static_cast<int>(handle));
+        // An agent that will not avoid needs its neighbours only to be pushed apart from them: those
+        // it can touch within a step or so. The neighbour sweep costs by the range.
+        if (!MayAvoid(slot))
+            params.neighbourRange = 2.0f * params.radius + slot.surface->widestRadius;
+        CrowdAgentOf(slot).params = params;
     }
     for (const auto& surface : m_Surfaces)
-        surface->crowd->update(dt, nullptr);
-    for (AgentSlot& slot : m_Agents)
-        if (slot.used && slot.surface != nullptr && slot.coasted > 0)
-        {
-            slot.surface->crowd->getEditableAgent(slot.crowdIndex)->active = true;
-            Coast(slot, dt);
-        }
+        surface->crowd->Step(dt);
     for (AgentSlot& slot : m_Agents)
         if (slot.used && slot.surface != nullptr)
             Sync(slot, dt);

@@ -504,8 +504,8 @@ TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
     EXPECT_EQ(agent.GetSpeed(), 4.5f);
 }
 
-// An agent alone on a long straight walk sits out every other step of the crowd and walks on by
-// itself: it must cover exactly the ground the crowd's steps would, on the same line.
+// An agent on a long straight walk searches its path's corners only every other step: it must still
+// cover exactly the ground its speed gives, step after step, on its line.
 TEST(AgentSettings, ALoneAgentWalksItsLineAtItsSpeedStepAfterStep)
 {
     NavScene s;
