@@ -15,7 +15,7 @@ constexpr float kTopologyAge = 0.5f;
 /// An agent starts turning towards its next corner but one this many radii before its next.
 constexpr float kTurnAnticipation = 0.5f;
 /// A walking agent searches its path's corners again at least every this many steps.
-constexpr uint32_t kCornerSearchEvery = 2;
+constexpr uint32_t kCornerSearchEvery = 4;
 /// Touching agents are pushed apart in this many passes, each taking this share of the overlap.
 constexpr int kSeparationPasses = 4;
 constexpr float kSeparationShare = 0.35f;
@@ -274,7 +274,7 @@ void Crowd::FindNeighbours()
 }
 
 // The corners of a path stay where they are while the agent walks towards them: they are searched
-// again every other step, agents in turn, and at once when the agent has stepped onto another
+// again every few steps, agents in turn, and at once when the agent has stepped onto another
 // polygon or is about to reach its next corner.
 void Crowd::Plan(CrowdAgent& agent, int index, float dt)
 {

@@ -504,7 +504,7 @@ TEST(AgentSettings, SpeedAndAccelerationShapeTheWalk)
     EXPECT_EQ(agent.GetSpeed(), 4.5f);
 }
 
-// An agent on a long straight walk searches its path's corners only every other step: it must still
+// An agent on a long straight walk searches its path's corners only every few steps: it must still
 // cover exactly the ground its speed gives, step after step, on its line.
 TEST(AgentSettings, ALoneAgentWalksItsLineAtItsSpeedStepAfterStep)
 {
