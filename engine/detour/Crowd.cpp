@@ -67,6 +67,7 @@ int Crowd::Add(dtPolyRef ref, const float* position, const CrowdAgentParams& par
     agent.params = params;
     agent.corridor.reset(ref, position);
     agent.cornersFrom = 0;
+    agent.corridorBehind = false;
     dtVcopy(agent.npos, position);
     dtVset(agent.vel, 0.0f, 0.0f, 0.0f);
     dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
@@ -115,6 +116,7 @@ void Crowd::ResetTarget(int index)
     agent.partial = false;
     agent.ncorners = 0;
     agent.corridor.reset(agent.corridor.getFirstPoly(), agent.npos);
+    agent.corridorBehind = false;
     dtVset(agent.dvel, 0.0f, 0.0f, 0.0f);
     dtVset(agent.nvel, 0.0f, 0.0f, 0.0f);
 }
@@ -122,8 +124,54 @@ void Crowd::ResetTarget(int index)
 void Crowd::MoveAlongSurface(int index, const float* position)
 {
     CrowdAgent& agent = Agent(index);
+    CatchUp(agent);
     agent.corridor.movePosition(position, &m_Query, &m_Filter);
     dtVcopy(agent.npos, agent.corridor.getPos());
+}
+
+void Crowd::CatchUp(CrowdAgent& agent)
+{
+    if (!agent.corridorBehind)
+        return;
+    agent.corridor.movePosition(agent.npos, &m_Query, &m_Filter);
+    dtVcopy(agent.npos, agent.corridor.getPos());
+    agent.corridorBehind = false;
+}
+
+// Most steps end over the polygon the agent stands on: the corridor is left as it is (its position
+// catches up when it is next searched), and the height is the polygon's own where it is flat.
+bool Crowd::MoveWithinPolygon(CrowdAgent& agent) const
+{
+    const dtPolyRef ref = agent.corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_Query.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND)
+        return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int count = poly->vertCount;
+    const float height = tile->verts[static_cast<size_t>(poly->verts[0]) * 3 + 1];
+    bool flat = tile->detailMeshes != nullptr && tile->detailMeshes[poly - tile->polys].vertCount == 0;
+    for (int i = 0; i < count; ++i)
+    {
+        dtVcopy(&verts[i * 3], &tile->verts[static_cast<size_t>(poly->verts[i]) * 3]);
+        flat = flat && verts[i * 3 + 1] == height;
+    }
+    if (!dtPointInPolygon(agent.npos, verts, count))
+        return false;
+    if (flat)
+    {
+        agent.npos[1] = height;
+    }
+    else
+    {
+        float ground = 0.0f;
+        if (dtStatusFailed(m_Query.getPolyHeight(ref, agent.npos, &ground)))
+            return false;
+        agent.npos[1] = ground;
+    }
+    agent.corridorBehind = true;
+    return true;
 }
 
 // The step.
@@ -158,16 +206,18 @@ void Crowd::Step(float dt)
         dtVadd(agent.vel, agent.vel, change);
         if (dtVlen(agent.vel) < kRestSpeed)
             dtVset(agent.vel, 0.0f, 0.0f, 0.0f);
+        dtVcopy(agent.moveFrom, agent.npos);
         dtVmad(agent.npos, agent.npos, agent.vel, dt);
     }
     SeparateTouching();
     for (int index : m_ByX)
     {
         CrowdAgent& agent = Agent(index);
-        if (dtVdistSqr(agent.npos, agent.corridor.getPos()) == 0.0f)
+        if (dtVdistSqr(agent.npos, agent.moveFrom) == 0.0f || MoveWithinPolygon(agent))
             continue;
         agent.corridor.movePosition(agent.npos, &m_Query, &m_Filter);
         dtVcopy(agent.npos, agent.corridor.getPos());
+        agent.corridorBehind = false;
     }
 }
 
@@ -209,6 +259,7 @@ void Crowd::OptimizeTopology(float dt)
     }
     if (oldest == nullptr)
         return;
+    CatchUp(*oldest);
     oldest->corridor.optimizePathTopology(&m_Query, &m_Filter);
     oldest->topologyAge = 0.0f;
 }
@@ -287,6 +338,8 @@ void Crowd::Plan(CrowdAgent& agent, int index, float dt)
     const bool fresh = agent.ncorners > 0 && agent.cornersFrom == agent.corridor.getFirstPoly() &&
                        (m_Steps + static_cast<uint32_t>(index)) % kCornerSearchEvery != 0 &&
                        dtVdist2DSqr(agent.npos, agent.cornerVerts) > reach * reach;
+    if (!fresh || agent.params.shortcut)
+        CatchUp(agent);
     if (!fresh)
     {
         agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,

@@ -48,7 +48,8 @@ struct CrowdAgent
 {
     CrowdAgentParams params;
     dtPathCorridor corridor;
-    float npos[3] = {};
+    float npos[3] = {};   ///< Where it stands; the corridor's position may lag behind on its first polygon.
+    float moveFrom[3] = {}; ///< Where it stood before this step's move.
     float vel[3] = {};
     float dvel[3] = {}; ///< Velocity the path asks for.
     float nvel[3] = {}; ///< Velocity chosen from it around the neighbours.
@@ -64,6 +65,7 @@ struct CrowdAgent
     bool partial = false; ///< The path ends short of the target, at the reachable point nearest it.
     float topologyAge = 0.0f;
     dtPolyRef cornersFrom = 0; ///< The polygon it stood on when it last searched its corners.
+    bool corridorBehind = false; ///< Its corridor's position is not `npos` yet (both on its first polygon).
     bool used = false;
 };
 
@@ -103,6 +105,8 @@ public:
 
 private:
     void SearchPath(CrowdAgent& agent);
+    void CatchUp(CrowdAgent& agent);
+    bool MoveWithinPolygon(CrowdAgent& agent) const;
     void OptimizeTopology(float dt);
     void FindNeighbours();
     void Plan(CrowdAgent& agent, int index, float dt);

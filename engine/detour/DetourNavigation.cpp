@@ -538,7 +538,7 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
 {
     const detour::CrowdAgent& agent = CrowdAgentOf(slot);
     const dtPathCorridor& corridor = agent.corridor;
-    const float* from = corridor.getPos();
+    const float* from = agent.npos;
     const int corners = agent.ncorners;
     if (corners > 0 && (agent.cornerFlags[corners - 1] & DT_STRAIGHTPATH_END) != 0)
     {

@@ -131,6 +131,33 @@ TEST(AgentMove, IgnoresTheHeightOfTheOffsetAndFollowsTheGround)
     EXPECT_NEAR(p.y, 0.2f, 0.05f);
 }
 
+// Steps that stay over one polygon take the height from it without searching the surface again: on
+// flat ground and up a ramp alike, the agent stands on the surface at every frame.
+TEST(AgentWalk, FollowsTheGroundUpARampAtEveryFrame)
+{
+    NavScene s;
+    s.Ground("ground", -10, 0, -3, 3);
+    GameObject& ramp = s.Box("ramp", {4, 0.55f, 0}, {8, 0.4f, 6});
+    ramp.GetTransform().SetEulerAngles({0, 0, 8});
+    s.Surface();
+    const NavigationBackend& backend = *s.w->GetSystem<NavigationBackend>();
+    NavMeshAgent& agent = s.Agent("walker", {-8, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({7, 1.2f, 0}));
+    float highest = 0.0f;
+    int frames = 0;
+    for (; frames < 600 && !agent.HasArrived(); ++frames)
+    {
+        s.w.Step();
+        const Vector3 p = agent.GetTransform().GetPosition();
+        Vector3 ground;
+        ASSERT_TRUE(backend.SamplePosition(p, 0.5f, ground)) << "frame " << frames;
+        ASSERT_NEAR(p.y, ground.y, 0.05f) << "frame " << frames << " at x " << p.x;
+        highest = std::max(highest, p.y);
+    }
+    ASSERT_LT(frames, 600) << "never arrived";
+    EXPECT_GT(highest, 1.0f) << "walked up the ramp";
+}
+
 TEST(AgentEnabled, DisabledLeavesTheSurfaceAndEnabledSnapsToTheNearestPoint)
 {
     NavScene s;
