@@ -21,6 +21,8 @@ constexpr int kSeparationPasses = 4;
 constexpr float kSeparationShare = 0.35f;
 /// Neighbours behind an avoiding agent count only this many touching distances near.
 constexpr float kBehindClearance = 1.5f;
+/// A corner this near (squared) is reached: the path goes on from the next.
+constexpr float kReachedSqr = 0.01f * 0.01f;
 /// Slower than this, an agent stands.
 constexpr float kRestSpeed = 1e-4f;
 
@@ -268,28 +270,31 @@ void Crowd::OptimizeTopology(float dt)
 // only at the others within its range along x.
 void Crowd::FindNeighbours()
 {
-    auto before = [this](int a, int b)
-    {
-        const float xa = Agent(a).npos[0];
-        const float xb = Agent(b).npos[0];
-        return xa < xb || (xa == xb && a < b);
-    };
     for (size_t i = 1; i < m_ByX.size(); ++i)
-        for (size_t j = i; j > 0 && before(m_ByX[j], m_ByX[j - 1]); --j)
+        for (size_t j = i; j > 0 && Agent(m_ByX[j]).npos[0] < Agent(m_ByX[j - 1]).npos[0]; --j)
             std::swap(m_ByX[j], m_ByX[j - 1]);
+    // The sweep reads a packed copy: one cache line holds several agents.
+    m_Sweep.clear();
+    for (int index : m_ByX)
+    {
+        const CrowdAgent& agent = Agent(index);
+        m_Sweep.push_back({agent.npos[0], agent.npos[1], agent.npos[2], agent.params.height * 0.5f, index});
+    }
 
-    const int count = static_cast<int>(m_ByX.size());
+    const int count = static_cast<int>(m_Sweep.size());
     for (int at = 0; at < count; ++at)
     {
-        CrowdAgent& agent = Agent(m_ByX[static_cast<size_t>(at)]);
+        const SweepEntry& self = m_Sweep[static_cast<size_t>(at)];
+        CrowdAgent& agent = Agent(self.index);
         agent.nneis = 0;
         const float range = agent.params.neighbourRange;
-        auto consider = [&](int index)
+        auto consider = [&](const SweepEntry& other)
         {
-            const CrowdAgent& other = Agent(index);
-            if (std::abs(other.npos[1] - agent.npos[1]) >= (agent.params.height + other.params.height) * 0.5f)
+            if (std::abs(other.y - self.y) >= self.halfHeight + other.halfHeight)
                 return;
-            const float distanceSqr = dtVdist2DSqr(agent.npos, other.npos);
+            const float dx = other.x - self.x;
+            const float dz = other.z - self.z;
+            const float distanceSqr = dx * dx + dz * dz;
             if (distanceSqr > range * range)
                 return;
             int slot = agent.nneis;
@@ -305,22 +310,12 @@ void Crowd::FindNeighbours()
             }
             for (; slot > 0 && agent.neis[slot - 1].distanceSqr > distanceSqr; --slot)
                 agent.neis[slot] = agent.neis[slot - 1];
-            agent.neis[slot] = {index, distanceSqr};
+            agent.neis[slot] = {other.index, distanceSqr};
         };
-        for (int left = at - 1; left >= 0; --left)
-        {
-            const int index = m_ByX[static_cast<size_t>(left)];
-            if (agent.npos[0] - Agent(index).npos[0] > range)
-                break;
-            consider(index);
-        }
-        for (int right = at + 1; right < count; ++right)
-        {
-            const int index = m_ByX[static_cast<size_t>(right)];
-            if (Agent(index).npos[0] - agent.npos[0] > range)
-                break;
-            consider(index);
-        }
+        for (int left = at - 1; left >= 0 && self.x - m_Sweep[static_cast<size_t>(left)].x <= range; --left)
+            consider(m_Sweep[static_cast<size_t>(left)]);
+        for (int right = at + 1; right < count && m_Sweep[static_cast<size_t>(right)].x - self.x <= range; ++right)
+            consider(m_Sweep[static_cast<size_t>(right)]);
     }
 }
 
@@ -338,20 +333,40 @@ void Crowd::Plan(CrowdAgent& agent, int index, float dt)
     const bool fresh = agent.ncorners > 0 && agent.cornersFrom == agent.corridor.getFirstPoly() &&
                        (m_Steps + static_cast<uint32_t>(index)) % kCornerSearchEvery != 0 &&
                        dtVdist2DSqr(agent.npos, agent.cornerVerts) > reach * reach;
-    if (!fresh || agent.params.shortcut)
-        CatchUp(agent);
     if (!fresh)
     {
-        agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
-                                                    kMaxCorners, &m_Query, &m_Filter);
+        FindCorners(agent);
         agent.cornersFrom = agent.corridor.getFirstPoly();
     }
     if (agent.params.shortcut && agent.ncorners > 0)
     {
+        CatchUp(agent);
         const float* next = &agent.cornerVerts[static_cast<size_t>(std::min(1, agent.ncorners - 1)) * 3];
         agent.corridor.optimizePathVisibility(next, agent.params.pathOptimizationRange, &m_Query, &m_Filter);
         agent.cornersFrom = 0;
     }
+}
+
+// The straight path from where the agent stands along its corridor, without the corners it already
+// stands on. The corridor's own search starts from its position, which may lag behind.
+void Crowd::FindCorners(CrowdAgent& agent)
+{
+    const dtPathCorridor& corridor = agent.corridor;
+    int count = 0;
+    m_Query.findStraightPath(agent.npos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                             agent.cornerVerts, agent.cornerFlags, agent.cornerPolys, &count, kMaxCorners, 0);
+    int reached = 0;
+    while (reached < count && (agent.cornerFlags[reached] & DT_STRAIGHTPATH_END) == 0 &&
+           dtVdist2DSqr(&agent.cornerVerts[static_cast<size_t>(reached) * 3], agent.npos) < kReachedSqr)
+        ++reached;
+    if (reached > 0)
+    {
+        count -= reached;
+        std::copy_n(&agent.cornerVerts[static_cast<size_t>(reached) * 3], count * 3, agent.cornerVerts);
+        std::copy_n(&agent.cornerFlags[reached], count, agent.cornerFlags);
+        std::copy_n(&agent.cornerPolys[reached], count, agent.cornerPolys);
+    }
+    agent.ncorners = count;
 }
 
 // Towards the next corner, turning towards the one after it on the last stretch before it.

@@ -106,6 +106,7 @@ public:
 private:
     void SearchPath(CrowdAgent& agent);
     void CatchUp(CrowdAgent& agent);
+    void FindCorners(CrowdAgent& agent);
     bool MoveWithinPolygon(CrowdAgent& agent) const;
     void OptimizeTopology(float dt);
     void FindNeighbours();
@@ -120,7 +121,13 @@ private:
     std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> m_Avoidance;
     std::vector<std::unique_ptr<CrowdAgent>> m_Agents;
     std::vector<int> m_Free;
+    struct SweepEntry
+    {
+        float x, y, z, halfHeight;
+        int index;
+    };
     std::vector<int> m_ByX; ///< Indices of the agents in use, by their x: the neighbour sweep's order.
+    std::vector<SweepEntry> m_Sweep;
     std::vector<float> m_Push;
     std::vector<int> m_Touching;
     std::vector<dtPolyRef> m_PathBuffer;

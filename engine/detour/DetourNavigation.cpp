@@ -704,7 +704,10 @@ void DetourNavigation::Sync(AgentSlot& slot, float dt)
             break;
         }
     }
-    WriteTransform(slot, ToVector(agent.npos));
+    // The object stood where it was written at the start of the step.
+    const Vector3 position = ToVector(agent.npos);
+    if ((position - slot.written).SqrMagnitude() > kSamePlaceSqr)
+        WriteTransform(slot, position);
 
     NavMeshAgent& owner = *slot.owner;
     const Vector3 flat(agent.vel[0], 0.0f, agent.vel[2]);
