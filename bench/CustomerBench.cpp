@@ -1,6 +1,9 @@
 // A busy stall on a level set up as `timberloop run` sets it up, on in-memory stores: 40 customers
 // walking to a queue of 40 points, waiting, and (with a helper-like server handing the front customer
 // one log every 0.05 s) walking to the counter, paying and leaving while new ones take their place.
+// The queue winds through four rows of ten, as a long queue is laid out; a second layout takes its
+// places row by row, so that moving up sends the first of each row across the whole queue: the
+// crowd's worst case.
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchReport.h"
@@ -23,7 +26,13 @@ namespace
 constexpr float kStallFrameDt = 1.0f / 60.0f;
 constexpr int kBusyCustomers = 40;
 
-std::string BusyStallScene()
+enum class QueueLayout
+{
+    WINDING,    ///< Each place 2 m from the one before.
+    ROW_BY_ROW, ///< Each row starts again on the same side: 18 m from the end of the row before.
+};
+
+std::string BusyStallScene(QueueLayout layout)
 {
     std::string points;
     std::string queue;
@@ -31,8 +40,10 @@ std::string BusyStallScene()
     {
         const std::string id = "q" + std::to_string(i);
         // Four rows of ten behind the stall, 2 m apart.
-        const float x = -9.0f + 2.0f * static_cast<float>(i % 10);
-        const float z = -2.0f - 2.0f * static_cast<float>(i / 10);
+        const int row = i / 10;
+        const int place = layout == QueueLayout::WINDING && row % 2 == 1 ? 9 - i % 10 : i % 10;
+        const float x = -9.0f + 2.0f * static_cast<float>(place);
+        const float z = -2.0f - 2.0f * static_cast<float>(row);
         points += (i ? ", " : "") + std::string(R"({"id": ")") + id + R"(", "name": "Queue )" +
                   std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(x) + ", 0, " +
                   std::to_string(z) + "]}}";
@@ -59,7 +70,7 @@ std::string BusyStallScene()
 /// customers with.
 struct BusyStall
 {
-    BusyStall()
+    explicit BusyStall(QueueLayout layout = QueueLayout::WINDING)
     {
         GameWorldOptions setup;
         setup.contentFolder = TIMBERLOOP_CONTENT_DIR;
@@ -68,7 +79,7 @@ struct BusyStall
         if (!error.empty())
             return;
         ContentLibrary& content = *world.GetSystem<ContentLibrary>();
-        SceneLoadResult loaded = content.LoadSceneText(BusyStallScene(), "busy-stall.json");
+        SceneLoadResult loaded = content.LoadSceneText(BusyStallScene(layout), "busy-stall.json");
         if (!loaded.errors.empty())
         {
             error = loaded.errors.front().ToString();
@@ -130,9 +141,9 @@ BENCHMARK(BM_BusyStallQueueFrame);
 
 // The stall selling: the front customer is served one log every 0.05 s, served customers walk to the
 // counter, pay and leave, and the queue refills, so that about 40 customers walk, queue and pay.
-void BM_BusyStallSellingFrame(benchmark::State& state)
+void MeasureSelling(benchmark::State& state, QueueLayout layout)
 {
-    BusyStall level;
+    BusyStall level(layout);
     if (!level.error.empty())
     {
         state.SkipWithError(level.error.c_str());
@@ -155,7 +166,18 @@ void BM_BusyStallSellingFrame(benchmark::State& state)
     SetPerItem(state, customers);
     state.counters["customers"] = customers;
 }
+
+void BM_BusyStallSellingFrame(benchmark::State& state)
+{
+    MeasureSelling(state, QueueLayout::WINDING);
+}
 BENCHMARK(BM_BusyStallSellingFrame);
+
+void BM_BusyStallSellingRowByRow(benchmark::State& state)
+{
+    MeasureSelling(state, QueueLayout::ROW_BY_ROW);
+}
+BENCHMARK(BM_BusyStallSellingRowByRow);
 
 } // namespace
 } // namespace tl::bench
