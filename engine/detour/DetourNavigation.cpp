@@ -40,7 +40,7 @@ constexpr float kAvoidanceRange = 8.0f;
 /// Two agents passing closer than this many times their touching distance avoid each other.
 constexpr float kAvoidanceMargin = 1.5f;
 /// An avoiding agent samples its velocity every this many steps and holds it in between.
-constexpr int kAvoidanceEvery = 4;
+constexpr int kAvoidanceEvery = 6;
 /// An agent with a turn ahead looks for a shortcut past it every this many steps, agents in turn.
 constexpr uint32_t kShortcutEvery = 4;
 
