@@ -9,6 +9,7 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -26,10 +27,10 @@ struct Sold
     int stools = 0;
 };
 
-/// What the autopilot hands to customers while it plays the shipped first level from a save with
-/// its farm, plank block and paint block bought (the star convertor, the paint pool, the red-star
-/// stall and the workshop on land), for `seconds` of game time.
-Sold SoldInTheConversionYards(uint64_t seed, double seconds)
+/// What the autopilot hands to customers while it plays the shipped first level for `seconds` of game
+/// time (or until it leaves the level) from a save with `blocks` bought: the farm, the plank block (the star convertor) and the paint
+/// block (the paint pool, the red-star stall and the workshop).
+Sold SoldInTheConversionYards(uint64_t seed, double seconds, std::initializer_list<const char*> blocks)
 {
     test::ScratchFolder data;
     World world;
@@ -41,7 +42,7 @@ Sold SoldInTheConversionYards(uint64_t seed, double seconds)
     setup.environment = [](const char*) { return std::optional<std::string>(); };
     EXPECT_EQ(InstallGameWorld(world, setup), "");
     tl::Prefs().SetInt(tg::ACTIVE_SCENE_KEY, 1);
-    for (const char* block : {"FarmMap", "ConvertorMachine_PlankMap", "PaintPool_RedMap"})
+    for (const char* block : blocks)
         tl::Prefs().SetInt(block, 1);
 
     Sold sold;
@@ -69,25 +70,47 @@ Sold SoldInTheConversionYards(uint64_t seed, double seconds)
         });
     autopilot::Autopilot pilot(world, seed);
     const int frames = static_cast<int>(seconds * 60.0);
+    bool entered = false;
     for (int frame = 0; frame < frames; ++frame)
     {
         pilot.BeforeFrame();
         world.Tick(1.0f / 60.0f);
         pilot.AfterFrame();
+        // The yards are the first level's: the play ends when its way out is taken.
+        const bool inLevel = world.GetActiveScene().Name() == "Level1";
+        if (entered && !inLevel)
+            break;
+        entered = entered || inLevel;
     }
     tg::IACustomer::OnWoodSoldEvent.Remove(listening);
     return sold;
 }
 
-// Logs pay more as stars, painted stars and stools than raw, so a good player carries them to the
-// yards: the convertor's stars are picked up and sold, painted ones (after the paint pool) at the
-// red-star stall, and the workshop makes stools for its customers, all through the stick alone,
-// while raw logs still go where no yard wants them.
-TEST(AutopilotYardTest, LogsGoThroughTheConvertorThePaintPoolAndTheWorkshopToTheirCustomers)
+// Logs pay more as stars and painted stars than raw, so a good player carries them to the yards: the
+// convertor's stars are picked up and sold, painted ones (after the paint pool) at the red-star
+// stall, all through the stick alone, while raw logs still go where no yard wants them. With these
+// blocks bought the level's way out opens within about five minutes, and whether a red-star order
+// is served before it depends on the play: five plays are counted together.
+TEST(AutopilotYardTest, LogsGoThroughTheConvertorAndThePaintPoolToTheirCustomers)
 {
-    const Sold sold = SoldInTheConversionYards(3, 600.0);
-    EXPECT_GT(sold.stars, 0) << "stars from the convertor";
+    Sold sold;
+    for (uint64_t seed = 1; seed <= 5; ++seed)
+    {
+        const Sold play =
+            SoldInTheConversionYards(seed, 600.0, {"FarmMap", "ConvertorMachine_PlankMap", "PaintPool_RedMap"});
+        EXPECT_GT(play.stars, 0) << "stars from the convertor, seed " << seed;
+        EXPECT_GT(play.logs, 0) << "raw logs, seed " << seed;
+        sold.paintedStars += play.paintedStars;
+    }
     EXPECT_GT(sold.paintedStars, 0) << "stars painted at the paint pool";
+}
+
+// A star pays more per log than a stool, so with the convertor on land the workshop gets logs only
+// once the stalls want no more stars; until the convertor is bought, the workshop makes stools from
+// carried logs.
+TEST(AutopilotYardTest, WithoutTheConvertorLogsGoToTheWorkshopsCustomersAsStools)
+{
+    const Sold sold = SoldInTheConversionYards(3, 600.0, {"FarmMap", "PaintPool_RedMap"});
     EXPECT_GT(sold.stools, 0) << "stools made at the workshop from carried logs";
     EXPECT_GT(sold.logs, 0) << "raw logs";
 }
