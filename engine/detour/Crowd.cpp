@@ -41,8 +41,7 @@ void FlatNormalize(float* v)
 
 Crowd::Crowd(dtNavMeshQuery& query, const dtObstacleAvoidanceParams& avoidance)
     : m_Query(query), m_AvoidanceParams(avoidance),
-      m_Avoidance(dtAllocObstacleAvoidanceQuery(), &dtFreeObstacleAvoidanceQuery),
-      m_PathBuffer(kMaxPathPolys)
+      m_Avoidance(dtAllocObstacleAvoidanceQuery(), &dtFreeObstacleAvoidanceQuery), m_PathBuffer(kMaxPathPolys)
 {
     if (m_Avoidance)
         m_Avoidance->init(kMaxNeighbours, 0);
@@ -94,10 +93,10 @@ void Crowd::Remove(int index)
     for (int other : m_ByX)
     {
         CrowdAgent& neighbour = Agent(other);
-        neighbour.nneis = static_cast<int>(
-            std::remove_if(neighbour.neis, neighbour.neis + neighbour.nneis,
-                           [index](const CrowdNeighbour& n) { return n.index == index; }) -
-            neighbour.neis);
+        neighbour.nneis =
+            static_cast<int>(std::remove_if(neighbour.neis, neighbour.neis + neighbour.nneis,
+                                            [index](const CrowdNeighbour& n) { return n.index == index; }) -
+                             neighbour.neis);
     }
     m_Free.push_back(index);
 }
@@ -226,9 +225,9 @@ void Crowd::Step(float dt)
 void Crowd::SearchPath(CrowdAgent& agent)
 {
     int count = 0;
-    const dtStatus status = m_Query.findPath(agent.corridor.getFirstPoly(), agent.targetRef, agent.npos,
-                                             agent.targetPos, &m_Filter, m_PathBuffer.data(), &count,
-                                             kMaxPathPolys);
+    const dtStatus status =
+        m_Query.findPath(agent.corridor.getFirstPoly(), agent.targetRef, agent.npos, agent.targetPos,
+                         &m_Filter, m_PathBuffer.data(), &count, kMaxPathPolys);
     agent.ncorners = 0;
     if (dtStatusFailed(status) || count == 0)
     {
@@ -239,7 +238,8 @@ void Crowd::SearchPath(CrowdAgent& agent)
     dtVcopy(end, agent.targetPos);
     agent.partial = m_PathBuffer[static_cast<size_t>(count - 1)] != agent.targetRef;
     if (agent.partial)
-        m_Query.closestPointOnPoly(m_PathBuffer[static_cast<size_t>(count - 1)], agent.targetPos, end, nullptr);
+        m_Query.closestPointOnPoly(m_PathBuffer[static_cast<size_t>(count - 1)], agent.targetPos, end,
+                                   nullptr);
     agent.corridor.setCorridor(end, m_PathBuffer.data(), count);
     agent.target = CrowdTarget::VALID;
     agent.topologyAge = 0.0f;
@@ -256,7 +256,8 @@ void Crowd::OptimizeTopology(float dt)
         if (agent.target != CrowdTarget::VALID)
             continue;
         agent.topologyAge += dt;
-        if (agent.topologyAge >= kTopologyAge && (oldest == nullptr || agent.topologyAge > oldest->topologyAge))
+        if (agent.topologyAge >= kTopologyAge &&
+            (oldest == nullptr || agent.topologyAge > oldest->topologyAge))
             oldest = &agent;
     }
     if (oldest == nullptr)
@@ -314,7 +315,8 @@ void Crowd::FindNeighbours()
         };
         for (int left = at - 1; left >= 0 && self.x - m_Sweep[static_cast<size_t>(left)].x <= range; --left)
             consider(m_Sweep[static_cast<size_t>(left)]);
-        for (int right = at + 1; right < count && m_Sweep[static_cast<size_t>(right)].x - self.x <= range; ++right)
+        for (int right = at + 1; right < count && m_Sweep[static_cast<size_t>(right)].x - self.x <= range;
+             ++right)
             consider(m_Sweep[static_cast<size_t>(right)]);
     }
 }

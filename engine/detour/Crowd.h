@@ -27,14 +27,14 @@ enum class CrowdTarget
 /// What the owner decides for an agent before each step. Lengths in world units, times in seconds.
 struct CrowdAgentParams
 {
-    float radius = 0.5f;             ///< [Limit: > 0]
-    float height = 2.0f;             ///< [Limit: > 0]
-    float maxAcceleration = 8.0f;    ///< Units/s²; 0 holds the velocity. [Limit: >= 0]
-    float maxSpeed = 3.5f;           ///< Units/s. [Limit: >= 0]
-    float neighbourRange = 4.0f;     ///< Others this near (flat distance) are its neighbours. [Limit: >= 0]
+    float radius = 0.5f;          ///< [Limit: > 0]
+    float height = 2.0f;          ///< [Limit: > 0]
+    float maxAcceleration = 8.0f; ///< Units/s²; 0 holds the velocity. [Limit: >= 0]
+    float maxSpeed = 3.5f;        ///< Units/s. [Limit: >= 0]
+    float neighbourRange = 4.0f;  ///< Others this near (flat distance) are its neighbours. [Limit: >= 0]
     float pathOptimizationRange = 15.0f; ///< How far a shortcut ray may reach. [Limit: >= 0]
-    bool avoid = false;              ///< Chooses a velocity around its neighbours this step.
-    bool shortcut = false;           ///< Looks for a shortcut past its next corner this step.
+    bool avoid = false;                  ///< Chooses a velocity around its neighbours this step.
+    bool shortcut = false;               ///< Looks for a shortcut past its next corner this step.
 };
 
 struct CrowdNeighbour
@@ -48,7 +48,7 @@ struct CrowdAgent
 {
     CrowdAgentParams params;
     dtPathCorridor corridor;
-    float npos[3] = {};   ///< Where it stands; the corridor's position may lag behind on its first polygon.
+    float npos[3] = {};     ///< Where it stands; the corridor's position may lag behind on its first polygon.
     float moveFrom[3] = {}; ///< Where it stood before this step's move.
     float vel[3] = {};
     float dvel[3] = {}; ///< Velocity the path asks for.
@@ -64,16 +64,16 @@ struct CrowdAgent
     float targetPos[3] = {};
     bool partial = false; ///< The path ends short of the target, at the reachable point nearest it.
     float topologyAge = 0.0f;
-    dtPolyRef cornersFrom = 0; ///< The polygon it stood on when it last searched its corners.
+    dtPolyRef cornersFrom = 0;   ///< The polygon it stood on when it last searched its corners.
     bool corridorBehind = false; ///< Its corridor's position is not `npos` yet (both on its first polygon).
     bool used = false;
 };
 
 /// The agents walking on one navigation surface, stepped together: path following on Detour's
 /// corridors, neighbours found by a sweep along x, velocity sampling around neighbours for agents the
-/// owner lets avoid, and pushing apart of agents that touch. The owner decides each
-/// step which agents avoid or look for shortcuts; agents that do neither cost a corner search, a move
-/// and their share of the sweep.
+/// owner lets avoid, and pushing apart of agents that touch. The owner decides each step which agents
+/// avoid or look for shortcuts; one that does neither costs its share of the sweep, a corner search
+/// every few steps and a move that mostly stays on its polygon.
 class Crowd
 {
 public:
@@ -101,7 +101,6 @@ public:
 
     const dtQueryFilter& Filter() const { return m_Filter; }
     const dtObstacleAvoidanceParams& Avoidance() const { return m_AvoidanceParams; }
-    dtNavMeshQuery& Query() const { return m_Query; }
 
 private:
     void SearchPath(CrowdAgent& agent);

@@ -270,8 +270,8 @@ DetourNavigation::Hit DetourNavigation::Nearest(const Vector3& point, const floa
             continue;
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(
-                surface->query->findNearestPoly(centre, halfExtents, &surface->crowd->Filter(), &ref, nearest)) ||
+        if (dtStatusFailed(surface->query->findNearestPoly(centre, halfExtents, &surface->crowd->Filter(),
+                                                           &ref, nearest)) ||
             ref == 0)
             continue;
         const float distance = dtVdistSqr(centre, nearest);
@@ -326,8 +326,8 @@ bool DetourNavigation::CalculatePath(const Vector3& from, const Vector3& to, flo
     unsigned char flags[kMaxStraightPath];
     dtPolyRef refs[kMaxStraightPath];
     int count = 0;
-    if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys, polyCount, points, flags, refs, &count,
-                                              kMaxStraightPath, 0)))
+    if (dtStatusFailed(query.findStraightPath(startPoint, endPoint, polys, polyCount, points, flags, refs,
+                                              &count, kMaxStraightPath, 0)))
         return false;
     for (int i = 0; i < count; ++i)
         corners.push_back(ToVector(points + i * 3));
@@ -404,7 +404,9 @@ void DetourNavigation::Detach(AgentSlot& slot)
 }
 
 // The designer values are read again at every step.
-void DetourNavigation::AgentChanged(int /*handle*/) {}
+void DetourNavigation::AgentChanged(int /*handle*/)
+{
+}
 
 NavAgentState DetourNavigation::GetAgentState(int handle) const
 {
@@ -529,7 +531,8 @@ float DetourNavigation::MaxSpeedOf(const AgentSlot& slot, float dt) const
         return speed;
     // The distance left after this step at the present speed: braking for the distance left now
     // would start one step late and arrive too fast.
-    const float toStop = std::max(0.0f, slot.remaining - owner.GetStoppingDistance() - dtVlen(agent.vel) * dt);
+    const float toStop =
+        std::max(0.0f, slot.remaining - owner.GetStoppingDistance() - dtVlen(agent.vel) * dt);
     return std::min(speed, std::sqrt(2.0f * owner.GetAcceleration() * toStop));
 }
 
@@ -553,8 +556,9 @@ float DetourNavigation::PathLength(const AgentSlot& slot, int* pointCount) const
     unsigned char flags[kMaxStraightPath];
     dtPolyRef refs[kMaxStraightPath];
     int count = 0;
-    slot.surface->query->findStraightPath(from, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
-                                          points, flags, refs, &count, kMaxStraightPath, 0);
+    slot.surface->query->findStraightPath(from, corridor.getTarget(), corridor.getPath(),
+                                          corridor.getPathCount(), points, flags, refs, &count,
+                                          kMaxStraightPath, 0);
     *pointCount = count;
     if (count == 0)
         return dtVdist(from, corridor.getTarget());
@@ -642,8 +646,7 @@ bool DetourNavigation::LooksForShortcut(const AgentSlot& slot, int handle) const
     if (!slot.walking || slot.pending)
         return false;
     const detour::CrowdAgent& agent = CrowdAgentOf(slot);
-    if (agent.ncorners == 0 ||
-        (agent.ncorners == 1 && (agent.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0))
+    if (agent.ncorners == 0 || (agent.ncorners == 1 && (agent.cornerFlags[0] & DT_STRAIGHTPATH_END) != 0))
         return false;
     return (m_Steps + static_cast<uint32_t>(handle)) % kShortcutEvery == 0;
 }

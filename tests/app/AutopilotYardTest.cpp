@@ -28,8 +28,8 @@ struct Sold
 };
 
 /// What the autopilot hands to customers while it plays the shipped first level for `seconds` of game
-/// time (or until it leaves the level) from a save with `blocks` bought: the farm, the plank block (the star convertor) and the paint
-/// block (the paint pool, the red-star stall and the workshop).
+/// time (or until it leaves the level) from a save with `blocks` bought: the farm, the plank block (the star
+/// convertor) and the paint block (the paint pool, the red-star stall and the workshop).
 Sold SoldInTheConversionYards(uint64_t seed, double seconds, std::initializer_list<const char*> blocks)
 {
     test::ScratchFolder data;
@@ -96,8 +96,8 @@ TEST(AutopilotYardTest, LogsGoThroughTheConvertorAndThePaintPoolToTheirCustomers
     Sold sold;
     for (uint64_t seed = 1; seed <= 5; ++seed)
     {
-        const Sold play =
-            SoldInTheConversionYards(seed, 600.0, {"FarmMap", "ConvertorMachine_PlankMap", "PaintPool_RedMap"});
+        const Sold play = SoldInTheConversionYards(
+            seed, 600.0, {"FarmMap", "ConvertorMachine_PlankMap", "PaintPool_RedMap"});
         EXPECT_GT(play.stars, 0) << "stars from the convertor, seed " << seed;
         EXPECT_GT(play.logs, 0) << "raw logs, seed " << seed;
         sold.paintedStars += play.paintedStars;
