@@ -13,6 +13,7 @@
 #include <DetourNavMeshQuery.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,6 +42,11 @@ constexpr float kAvoidanceRange = 8.0f;
 constexpr float kAvoidanceMargin = 1.5f;
 /// An avoiding agent samples its velocity every this many steps and holds it in between.
 constexpr int kAvoidanceEvery = 6;
+/// An avoiding agent that came no closer than this to its destination for this long is stuck: it walks
+/// on without avoidance for a while, pushing through.
+constexpr float kProgressMargin = 0.1f;
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kPressOnSeconds = 1.0f;
 /// An agent with a turn ahead looks for a shortcut past it every this many steps, agents in turn.
 constexpr uint32_t kShortcutEvery = 4;
 
@@ -100,6 +106,9 @@ struct AgentSlot
     Vector3 written;  ///< Where the backend last put the object.
     Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
     int holding = 0;  ///< Steps left to hold the velocity avoidance chose.
+    float closest = 0.0f;       ///< The least remaining distance of this walk so far.
+    float sinceCloser = 0.0f;   ///< Seconds since it came closer than that by a margin.
+    float pressingOn = 0.0f;    ///< Seconds left of walking on without avoidance.
 };
 
 class DetourNavigation final : public NavigationBackend
@@ -152,6 +161,7 @@ private:
     bool MayAvoid(const AgentSlot& slot) const;
     bool WantsAvoidance(const AgentSlot& slot) const;
     bool LooksForShortcut(const AgentSlot& slot, int handle) const;
+    static bool PressesOn(AgentSlot& slot, float dt);
     float PathLength(const AgentSlot& slot, int* pointCount) const;
     void Sync(AgentSlot& slot, float dt);
     void CheckArrival(AgentSlot& slot, detour::CrowdAgent& agent, float dt);
@@ -451,6 +461,9 @@ bool DetourNavigation::RequestPath(AgentSlot& slot)
         return false;
     }
     slot.surface->crowd->RequestTarget(slot.crowdIndex, hit.ref, point);
+    slot.closest = std::numeric_limits<float>::max();
+    slot.sinceCloser = 0.0f;
+    slot.pressingOn = 0.0f;
     slot.destination = hit.point;
     slot.pathEnd = hit.point;
     slot.pending = true;
@@ -637,6 +650,31 @@ bool DetourNavigation::WantsAvoidance(const AgentSlot& slot) const
     return false;
 }
 
+// Among standing agents whose gaps are no wider than itself, every velocity avoidance samples touches
+// someone, and the best is to stand: a walking agent that comes no closer for a while stops avoiding
+// and walks on, and pushing apart makes its way through.
+bool DetourNavigation::PressesOn(AgentSlot& slot, float dt)
+{
+    if (slot.pressingOn > 0.0f)
+    {
+        slot.pressingOn -= dt;
+        return true;
+    }
+    if (slot.remaining < slot.closest - kProgressMargin || slot.owner->IsStopped())
+    {
+        slot.closest = slot.remaining;
+        slot.sinceCloser = 0.0f;
+        return false;
+    }
+    slot.sinceCloser += dt;
+    if (slot.sinceCloser < kStuckSeconds)
+        return false;
+    slot.sinceCloser = 0.0f;
+    slot.closest = slot.remaining;
+    slot.pressingOn = kPressOnSeconds;
+    return true;
+}
+
 // A walking agent could cast a ray every step to the corner after its next, to cut the turn short
 // once it is in sight. A path whose end is its next corner has no turn to cut, and a turn seen a few
 // steps late is cut a few centimetres later: the ray is cast only with a turn ahead, and then every
@@ -761,7 +799,8 @@ void DetourNavigation::Update(float dt, float /*unscaledDt*/)
         // Avoidance chooses a velocity every few steps and the agent holds it in between, at as many
         // times its acceleration on the steps that choose: the same turn per second for a fraction of
         // the sampling.
-        const bool wants = WantsAvoidance(slot);
+        const bool pressing = slot.walking && !slot.pending && PressesOn(slot, dt);
+        const bool wants = !pressing && WantsAvoidance(slot);
         params.avoid = wants && slot.holding == 0;
         if (params.avoid)
             params.maxAcceleration *= static_cast<float>(kAvoidanceEvery);

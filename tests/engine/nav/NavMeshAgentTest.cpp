@@ -650,6 +650,24 @@ TEST(AgentCrowd, StandingAgentsStayPutWhileAnotherWalksClosePast)
             << "customer " << i << " was pushed";
 }
 
+// A walker boxed in by four standing agents, each gap between them only its own width, cannot find
+// a velocity that touches nobody: it presses on through a gap, nudging the standing ones aside, instead
+// of standing in the box for ever.
+TEST(AgentCrowd, AWalkerBoxedInByStandingAgentsSqueezesOut)
+{
+    NavScene s;
+    s.Ground("ground", -10, 10, -10, 10);
+    s.Surface();
+    for (const Vector3 corner : {Vector3(-1, 0, -1), Vector3(1, 0, -1), Vector3(-1, 0, 1), Vector3(1, 0, 1)})
+        s.Agent("standing", corner);
+    NavMeshAgent& walker = s.Agent("walker", {0.3f, 0, 0.2f});
+    s.w.Step();
+    ASSERT_TRUE(walker.SetDestination({-5, 0, 0.5f}));
+    const int frames = s.RunUntilArrived(walker, 600);
+    EXPECT_GT(frames, 0) << "stayed in the box, at " << walker.GetTransform().GetPosition().x << ", "
+                         << walker.GetTransform().GetPosition().z;
+}
+
 // Runs a small rush hour and returns where everyone ended up.
 std::vector<Vector3> RushHour()
 {
