@@ -40,7 +40,13 @@ void Transform::Invalidate()
     m_RotationDirty = true;
     m_ScaleDirty = true;
     for (Transform* child : m_Children)
-        child->Invalidate();
+    {
+        // Most children are dirty already (nobody read them since): only their version moves.
+        if (child->m_MatrixDirty && child->m_RotationDirty)
+            ++child->m_WorldVersion;
+        else
+            child->Invalidate();
+    }
 }
 
 void Transform::LocalChanged()
@@ -101,10 +107,9 @@ Vector3 Transform::GetLossyScale() const
     {
         const Matrix4x4& m = LocalToWorld();
         Quaternion inverse = Quaternion::Inverse(GetRotation());
-        Vector3 x = inverse * Vector3(m.m[0][0], m.m[0][1], m.m[0][2]);
-        Vector3 y = inverse * Vector3(m.m[1][0], m.m[1][1], m.m[1][2]);
-        Vector3 z = inverse * Vector3(m.m[2][0], m.m[2][1], m.m[2][2]);
-        m_LossyScale = {x.x, y.y, z.z};
+        m_LossyScale = {inverse.RotatedComponent(Vector3(m.m[0][0], m.m[0][1], m.m[0][2]), 0),
+                        inverse.RotatedComponent(Vector3(m.m[1][0], m.m[1][1], m.m[1][2]), 1),
+                        inverse.RotatedComponent(Vector3(m.m[2][0], m.m[2][1], m.m[2][2]), 2)};
         m_ScaleDirty = false;
     }
     return m_LossyScale;

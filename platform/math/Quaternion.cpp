@@ -133,7 +133,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
     {
         return Identity();
     }
-    Vector3 right = Vector3::Cross(up.Normalized(), f).Normalized();
+    // The usual up is unit already, and normalising it would give it back to the bit.
+    Vector3 right = Vector3::Cross(up.SqrMagnitude() == 1.0f ? up : up.Normalized(), f).Normalized();
     if (right == Vector3::Zero())
     {
         // No up to keep: turn +Z onto forward by the shortest arc, which leaves a definite up.

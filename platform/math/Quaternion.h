@@ -62,6 +62,23 @@ struct Quaternion
     Quaternion operator*(const Quaternion& o) const;
     /// This rotation applied to a vector.
     Vector3 operator*(const Vector3& v) const;
+    /// Component `axis` (0 x, 1 y, 2 z) of (*this * v), the same to the bit, for a third less work.
+    float RotatedComponent(const Vector3& v, int axis) const
+    {
+        // glm's product, v + (uv w + uuv) 2 with uv = q x v and uuv = q x uv, kept to one component.
+        const float uvx = y * v.z - v.y * z;
+        const float uvy = z * v.x - v.z * x;
+        const float uvz = x * v.y - v.x * y;
+        switch (axis)
+        {
+        case 0:
+            return v.x + ((uvx * w) + (y * uvz - uvy * z)) * 2.0f;
+        case 1:
+            return v.y + ((uvy * w) + (z * uvx - uvz * x)) * 2.0f;
+        default:
+            return v.z + ((uvz * w) + (x * uvy - uvx * y)) * 2.0f;
+        }
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

@@ -422,7 +422,7 @@ void Animator::SetSpeed(float speed)
     m_Speed = std::max(speed, 0.0f);
 }
 
-bool Animator::ConditionsHold(const Transition& transition) const
+inline bool Animator::ConditionsHold(const Transition& transition) const
 {
     for (const Condition& c : transition.conditions)
     {
@@ -506,7 +506,7 @@ void Animator::QueueEvents(const ClipData& clip, float t0, float t1, bool fromEn
                 m_Pending.push_back({&clip, &e});
 }
 
-const Animator::Transition* Animator::ReadyTransition(const Layer& layer) const
+inline const Animator::Transition* Animator::ReadyTransition(const Layer& layer) const
 {
     const State& current = layer.states[static_cast<size_t>(layer.current)];
     auto ready = [&](const Transition& t)
@@ -529,7 +529,8 @@ void Animator::Step(float dt, float unscaledDt)
         Layer& layer = m_Layers[li];
         if (layer.current < 0)
             continue;
-        if (layer.next < 0)
+        if (layer.next < 0 && (!layer.anyState.empty() ||
+                               !layer.states[static_cast<size_t>(layer.current)].transitions.empty()))
             if (const Transition* taken = ReadyTransition(layer))
                 Begin(layer, *taken);
         const bool fire = li == 0 || layer.weight > 0.0f;

@@ -346,6 +346,22 @@ TEST(Quaternion, RotateTowardsArrivesExactlyWhenTheAngleFitsTheStep)
     EXPECT_EQ(Quaternion::RotateTowards(tilted, tilted, -45.0f), tilted);
 }
 
+TEST(Quaternion, RotatedComponentIsThatOfTheFullProduct)
+{
+    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(10, 20, 30),
+                                    Quaternion::Inverse(Quaternion::Euler(-75, 140, 5)),
+                                    Quaternion(0.3f, -2.0f, 0.1f, 0.7f)};
+    const Vector3 vectors[] = {{1, 0, 0}, {0, -0.0f, 2.5f}, {-3e5f, 7.0f, 1e-6f}, {0.25f, -0.5f, 4.0f}};
+    for (const Quaternion& q : rotations)
+        for (const Vector3& v : vectors)
+        {
+            const Vector3 full = q * v;
+            EXPECT_EQ(q.RotatedComponent(v, 0), full.x);
+            EXPECT_EQ(q.RotatedComponent(v, 1), full.y);
+            EXPECT_EQ(q.RotatedComponent(v, 2), full.z);
+        }
+}
+
 TEST(Quaternion, SlerpAndLerpFollowTheShorterArc)
 {
     const Quaternion id = Quaternion::Identity();
