@@ -242,21 +242,6 @@ Quaternion Quaternion::Inverse(const Quaternion& q)
     return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
 }
 
-Quaternion Quaternion::Normalized() const
-{
-    float length = std::sqrt(Dot(*this, *this));
-    if (length < 1e-10f)
-    {
-        return Identity();
-    }
-    return {x / length, y / length, z / length, w / length};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const
-{
-    return FromGlm(ToGlm(*this) * ToGlm(o));
-}
-
 Vector3 Quaternion::operator*(const Vector3& v) const
 {
     glm::vec3 r = ToGlm(*this) * glm::vec3(v.x, v.y, v.z);
