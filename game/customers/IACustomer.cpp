@@ -264,8 +264,9 @@ void IACustomer::OnLateUpdate()
 {
     if (m_CurrentCustomerState != CustomerStates::MOVE_TO_WAITING_QUEUE)
         return;
-    RunOn();
-    if (!IsAgentMoving())
+    if (IsAgentMoving())
+        RunOn();
+    else
         RunOff();
 }
 

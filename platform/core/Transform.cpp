@@ -38,16 +38,41 @@ void Transform::Invalidate()
         return; // everything below is dirty already
     m_MatrixDirty = true;
     m_RotationDirty = true;
+    m_ScaleDirty = true;
     for (Transform* child : m_Children)
-        child->Invalidate();
+    {
+        // Most children are dirty already (nobody read them since): only their version moves.
+        if (child->m_MatrixDirty && child->m_RotationDirty)
+            ++child->m_WorldVersion;
+        else
+            child->Invalidate();
+    }
 }
 
+void Transform::LocalChanged()
+{
+    m_LocalDirty = true;
+    Invalidate();
+}
+
+// A child whose parent moved keeps its local matrix: a log carried on a pile multiplies one matrix.
 const Matrix4x4& Transform::LocalToWorld() const
 {
     if (m_MatrixDirty)
     {
-        Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-        m_LocalToWorld = m_Parent != nullptr ? m_Parent->LocalToWorld() * local : local;
+        if (m_Parent == nullptr)
+        {
+            m_LocalToWorld = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+        }
+        else
+        {
+            if (m_LocalDirty)
+            {
+                m_LocalMatrix = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+                m_LocalDirty = false;
+            }
+            m_LocalToWorld = m_Parent->LocalToWorld() * m_LocalMatrix;
+        }
         m_MatrixDirty = false;
     }
     return m_LocalToWorld;
@@ -75,39 +100,44 @@ void Transform::SetRotation(const Quaternion& rotation)
                                          : rotation);
 }
 
+// Physics reads every collider's scale each frame: kept until the placement changes.
 Vector3 Transform::GetLossyScale() const
 {
-    const Matrix4x4& m = LocalToWorld();
-    Quaternion inverse = Quaternion::Inverse(GetRotation());
-    Vector3 x = inverse * Vector3(m.m[0][0], m.m[0][1], m.m[0][2]);
-    Vector3 y = inverse * Vector3(m.m[1][0], m.m[1][1], m.m[1][2]);
-    Vector3 z = inverse * Vector3(m.m[2][0], m.m[2][1], m.m[2][2]);
-    return {x.x, y.y, z.z};
+    if (m_ScaleDirty)
+    {
+        const Matrix4x4& m = LocalToWorld();
+        Quaternion inverse = Quaternion::Inverse(GetRotation());
+        m_LossyScale = {inverse.RotatedComponent(Vector3(m.m[0][0], m.m[0][1], m.m[0][2]), 0),
+                        inverse.RotatedComponent(Vector3(m.m[1][0], m.m[1][1], m.m[1][2]), 1),
+                        inverse.RotatedComponent(Vector3(m.m[2][0], m.m[2][1], m.m[2][2]), 2)};
+        m_ScaleDirty = false;
+    }
+    return m_LossyScale;
 }
 
 void Transform::SetLocalPosition(const Vector3& position)
 {
     m_LocalPosition = position;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation)
 {
     m_LocalRotation = rotation.Normalized();
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& scale)
 {
     m_LocalScale = scale;
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation)
 {
     m_LocalPosition = position;
     m_LocalRotation = rotation.Normalized();
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation)
@@ -162,7 +192,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     }
     m_MatrixDirty = false; // force the walk: the whole subtree changed parent
     m_RotationDirty = false;
-    Invalidate();
+    LocalChanged();
     GetGameObject().GetWorld().OnParentChanged(GetGameObject());
 }
 

@@ -30,7 +30,10 @@ public:
     }
     ~Transform() override;
 
-    Vector3 GetPosition() const { return LocalToWorld().GetPosition(); }
+    Vector3 GetPosition() const
+    {
+        return m_Parent != nullptr ? LocalToWorld().GetPosition() : m_LocalPosition;
+    }
     void SetPosition(const Vector3& position);
     Quaternion GetRotation() const;
     void SetRotation(const Quaternion& rotation);
@@ -100,6 +103,8 @@ public:
 private:
     friend class World;
     void Invalidate();
+    /// The local placement changed: its matrix is built again, and everything below moved.
+    void LocalChanged();
     void Unlink();
     void DetachFromParent();
 
@@ -109,9 +114,13 @@ private:
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
     mutable Matrix4x4 m_LocalToWorld;
+    mutable Matrix4x4 m_LocalMatrix; ///< Of a child only: a root's is its LocalToWorld.
     mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_LossyScale;
     mutable bool m_MatrixDirty = true;
+    mutable bool m_LocalDirty = true;
     mutable bool m_RotationDirty = true;
+    mutable bool m_ScaleDirty = true;
     uint64_t m_WorldVersion = 0;
 };
 

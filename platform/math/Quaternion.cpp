@@ -54,6 +54,34 @@ double HalfArc(const glm::dquat& a, const glm::dquat& b)
     return 2.0 * std::atan2(chordMinus, chordPlus);
 }
 
+// Steps at or below this are left to the exact angle: the bound below keeps no margin that small.
+constexpr float kMinBoundDegrees = 0.01f;
+
+// True when the turn from `a` to `b` is certainly no larger than `maxDegrees`, without trigonometry:
+// with c the chord between the two unit 4-vectors (signs aligned), the turn is 4 asin(c / 2), at most
+// 2c / sqrt(1 - c^2 / 4). The margin is far wider than the rounding of this and of Angle, so the
+// answer is the one Angle would give wherever this says yes.
+bool CertainlyWithin(const Quaternion& a, const Quaternion& b, float maxDegrees)
+{
+    if (!(maxDegrees > kMinBoundDegrees))
+    {
+        return false;
+    }
+    const double sqrA = static_cast<double>(a.x) * a.x + static_cast<double>(a.y) * a.y +
+                        static_cast<double>(a.z) * a.z + static_cast<double>(a.w) * a.w;
+    const double sqrB = static_cast<double>(b.x) * b.x + static_cast<double>(b.y) * b.y +
+                        static_cast<double>(b.z) * b.z + static_cast<double>(b.w) * b.w;
+    if (!(sqrA > 1e-20) || !(sqrB > 1e-20))
+    {
+        return false;
+    }
+    const double dot = std::fabs(static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+                                 static_cast<double>(a.z) * b.z + static_cast<double>(a.w) * b.w);
+    const double sqrChord = std::max(0.0, 2.0 - 2.0 * dot / std::sqrt(sqrA * sqrB));
+    const double turn = static_cast<double>(maxDegrees) * (3.14159265358979323846 / 180.0);
+    return sqrChord * (4.0 + turn * turn / 4.0) <= turn * turn * (1.0 - 1e-5);
+}
+
 } // namespace
 
 Quaternion Quaternion::Euler(const Vector3& degrees)
@@ -105,7 +133,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
     {
         return Identity();
     }
-    Vector3 right = Vector3::Cross(up.Normalized(), f).Normalized();
+    // The usual up is unit already, and normalising it would give it back to the bit.
+    Vector3 right = Vector3::Cross(up.SqrMagnitude() == 1.0f ? up : up.Normalized(), f).Normalized();
     if (right == Vector3::Zero())
     {
         // No up to keep: turn +Z onto forward by the shortest arc, which leaves a definite up.
@@ -142,8 +171,13 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to)
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees)
 {
+    // Arriving yields `to` itself, so stepping loops end on the exact target. Most steps of a turning
+    // character arrive: they need no angle.
+    if (from == to || CertainlyWithin(from, to, maxDegrees))
+    {
+        return to;
+    }
     float angle = Angle(from, to);
-    // Arriving yields `to` itself, so stepping loops end on the exact target.
     if (angle == 0.0f || maxDegrees >= angle)
     {
         return to;
@@ -206,21 +240,6 @@ Quaternion Quaternion::Inverse(const Quaternion& q)
         return Identity();
     }
     return {-q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength, q.w / sqrLength};
-}
-
-Quaternion Quaternion::Normalized() const
-{
-    float length = std::sqrt(Dot(*this, *this));
-    if (length < 1e-10f)
-    {
-        return Identity();
-    }
-    return {x / length, y / length, z / length, w / length};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const
-{
-    return FromGlm(ToGlm(*this) * ToGlm(o));
 }
 
 Vector3 Quaternion::operator*(const Vector3& v) const

@@ -2,6 +2,8 @@
 
 #include "platform/math/Vector3.h"
 
+#include <cmath>
+
 namespace tl
 {
 
@@ -57,11 +59,39 @@ struct Quaternion
     static Quaternion Inverse(const Quaternion& q);
 
     /// Unit-length copy; identity for a zero quaternion.
-    Quaternion Normalized() const;
-    /// Composition: the result applies `o` first, then this.
-    Quaternion operator*(const Quaternion& o) const;
+    Quaternion Normalized() const
+    {
+        const float length = std::sqrt(Dot(*this, *this));
+        if (length < 1e-10f)
+            return Identity();
+        return {x / length, y / length, z / length, w / length};
+    }
+    /// Composition: the result applies `o` first, then this. (Hamilton's product, term for term as glm
+    /// writes it: transforms compose it every frame.)
+    Quaternion operator*(const Quaternion& o) const
+    {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
     /// This rotation applied to a vector.
     Vector3 operator*(const Vector3& v) const;
+    /// Component `axis` (0 x, 1 y, 2 z) of (*this * v), the same to the bit, for a third less work.
+    float RotatedComponent(const Vector3& v, int axis) const
+    {
+        // glm's product, v + (uv w + uuv) 2 with uv = q x v and uuv = q x uv, kept to one component.
+        const float uvx = y * v.z - v.y * z;
+        const float uvy = z * v.x - v.z * x;
+        const float uvz = x * v.y - v.x * y;
+        switch (axis)
+        {
+        case 0:
+            return v.x + ((uvx * w) + (y * uvz - uvy * z)) * 2.0f;
+        case 1:
+            return v.y + ((uvy * w) + (z * uvx - uvz * x)) * 2.0f;
+        default:
+            return v.z + ((uvz * w) + (x * uvy - uvx * y)) * 2.0f;
+        }
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

@@ -99,10 +99,8 @@ bool Animator::HasController() const
     return !m_Layers.empty();
 }
 
-void Animator::Compile() const
+void Animator::CompileNow() const
 {
-    if (m_Compiled)
-        return;
     m_Compiled = true;
     ++m_Generation;
     m_Values.clear();
@@ -239,13 +237,15 @@ int Animator::FindParameter(std::string_view name, AnimatorParameterType type,
                             std::string_view operation) const
 {
     Compile();
-    for (size_t i = 0; i < Controller().parameters.size(); ++i)
+    // Called by name every frame by the game: the lengths rule out most names before any compare.
+    const std::vector<AnimatorParameter>& parameters = Controller().parameters;
+    for (size_t i = 0; i < parameters.size(); ++i)
     {
-        const AnimatorParameter& p = Controller().parameters[i];
-        if (p.name != name)
+        const AnimatorParameter& p = parameters[i];
+        if (p.name.size() != name.size() || p.name != name)
             continue;
-        const bool readsTrigger = type == AnimatorParameterType::Bool && operation == "GetBool" &&
-                                  p.type == AnimatorParameterType::Trigger;
+        const bool readsTrigger = p.type == AnimatorParameterType::Trigger &&
+                                  type == AnimatorParameterType::Bool && operation == "GetBool";
         if (p.type != type && !readsTrigger)
         {
             Log::Warning("Animator on ", GetGameObject().GetName(), ": ", operation, " on parameter '", name,
@@ -422,7 +422,7 @@ void Animator::SetSpeed(float speed)
     m_Speed = std::max(speed, 0.0f);
 }
 
-bool Animator::ConditionsHold(const Transition& transition) const
+inline bool Animator::ConditionsHold(const Transition& transition) const
 {
     for (const Condition& c : transition.conditions)
     {
@@ -483,9 +483,12 @@ void Animator::Advance(Layer& layer, int stateIndex, float& time, bool& entered,
     const bool fromEntry = entered;
     time = t1;
     entered = false;
-    if (!fire || state.clip < 0)
-        return;
-    const ClipData& clip = m_Clips[static_cast<size_t>(state.clip)];
+    if (fire && state.clip >= 0 && !m_Clips[static_cast<size_t>(state.clip)].events.empty())
+        QueueEvents(m_Clips[static_cast<size_t>(state.clip)], t0, t1, fromEntry);
+}
+
+void Animator::QueueEvents(const ClipData& clip, float t0, float t1, bool fromEntry)
+{
     // An event is due when the playhead passes it: after t0 (or at t0 on entry) and up to t1.
     auto due = [&](float at, bool first) { return (first && fromEntry ? at >= t0 : at > t0) && at <= t1; };
     if (!clip.loop)
@@ -503,6 +506,20 @@ void Animator::Advance(Layer& layer, int stateIndex, float& time, bool& entered,
                 m_Pending.push_back({&clip, &e});
 }
 
+inline const Animator::Transition* Animator::ReadyTransition(const Layer& layer) const
+{
+    const State& current = layer.states[static_cast<size_t>(layer.current)];
+    auto ready = [&](const Transition& t)
+    { return (!t.hasExitTime || layer.time / StateLength(current) >= t.exitTime) && ConditionsHold(t); };
+    for (const Transition& t : layer.anyState)
+        if (t.to != layer.current && ready(t))
+            return &t;
+    for (const Transition& t : current.transitions)
+        if (ready(t))
+            return &t;
+    return nullptr;
+}
+
 void Animator::Step(float dt, float unscaledDt)
 {
     Compile();
@@ -512,29 +529,10 @@ void Animator::Step(float dt, float unscaledDt)
         Layer& layer = m_Layers[li];
         if (layer.current < 0)
             continue;
-        if (layer.next < 0)
-        {
-            const State& current = layer.states[static_cast<size_t>(layer.current)];
-            const float normalized = layer.time / StateLength(current);
-            auto ready = [&](const Transition& t)
-            { return (!t.hasExitTime || normalized >= t.exitTime) && ConditionsHold(t); };
-            const Transition* taken = nullptr;
-            for (const Transition& t : layer.anyState)
-                if (t.to != layer.current && ready(t))
-                {
-                    taken = &t;
-                    break;
-                }
-            if (taken == nullptr)
-                for (const Transition& t : current.transitions)
-                    if (ready(t))
-                    {
-                        taken = &t;
-                        break;
-                    }
-            if (taken != nullptr)
+        if (layer.next < 0 && (!layer.anyState.empty() ||
+                               !layer.states[static_cast<size_t>(layer.current)].transitions.empty()))
+            if (const Transition* taken = ReadyTransition(layer))
                 Begin(layer, *taken);
-        }
         const bool fire = li == 0 || layer.weight > 0.0f;
         Advance(layer, layer.current, layer.time, layer.entered, d, fire);
         if (layer.next >= 0)
@@ -550,6 +548,8 @@ void Animator::Step(float dt, float unscaledDt)
             }
         }
     }
+    if (m_Pending.empty())
+        return;
     // Receivers may change this animator (or switch it off): the frame's events go out after its
     // step, and stop when a receiver has given it another controller.
     const uint64_t generation = m_Generation;

@@ -151,7 +151,12 @@ private:
     };
 
     const AnimatorController& Controller() const;
-    void Compile() const;
+    void Compile() const
+    {
+        if (!m_Compiled)
+            CompileNow();
+    }
+    void CompileNow() const;
     void CompileParameters() const;
     void CompileClips() const;
     Layer CompileLayer(const AnimatorLayer& def, bool first) const;
@@ -160,9 +165,13 @@ private:
     void Enlist();
     int FindParameter(std::string_view name, AnimatorParameterType type, std::string_view operation) const;
     bool ConditionsHold(const Transition& transition) const;
+    /// The first transition out of the layer's current state that may be taken now, or null.
+    const Transition* ReadyTransition(const Layer& layer) const;
     void Begin(Layer& layer, const Transition& transition);
     float StateLength(const State& state) const;
     void Advance(Layer& layer, int state, float& time, bool& entered, float dt, bool fire);
+    /// Queues the events of `clip` that the playhead passes from `t0` to `t1`.
+    void QueueEvents(const ClipData& clip, float t0, float t1, bool fromEntry);
     /// One frame: transitions, time, then the events it passed.
     void Step(float dt, float unscaledDt);
     void Fire(const PendingEvent& event);

@@ -1,6 +1,9 @@
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
 
 namespace tl::test
 {
@@ -96,6 +99,97 @@ TEST(Transform, ParentMoveChangesChildWorldVersionAndFindWalksPaths)
     EXPECT_EQ(root.GetTransform().Find("arm/hand"), &hand.GetTransform());
     EXPECT_EQ(root.GetTransform().Find("arm/foot"), nullptr);
     ExpectNear(hand.GetTransform().GetPosition(), {0, 1, 0});
+}
+
+// A chain whose placement was read between its changes reads, to the bit, what a chain given the same
+// changes without being read reads: nothing kept from before a change survives it.
+TEST(Transform, CachedPlacementFollowsEveryChange)
+{
+    struct Chain
+    {
+        Transform* root;
+        Transform* arm;
+        Transform* hand;
+    };
+    using Change = std::function<void(Chain&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"root moves",
+         [](Chain& c) {
+             c.root->SetPosition({4, -2, 9});
+         }},
+        {"root turns",
+         [](Chain& c) {
+             c.root->SetEulerAngles({0, 75, 10});
+         }},
+        {"arm grows",
+         [](Chain& c) {
+             c.arm->SetLocalScale({2, 0.5f, 3});
+         }},
+        {"arm turns and moves",
+         [](Chain& c) {
+             c.arm->SetLocalPositionAndRotation({1, 2, 3}, Quaternion::Euler(30, 0, 45));
+         }},
+        {"hand moves",
+         [](Chain& c) {
+             c.hand->SetLocalPosition({0, 0.3f, 0.7f});
+         }},
+        {"hand grows",
+         [](Chain& c) {
+             c.hand->SetLocalScale({1.5f, 1.5f, 1.5f});
+         }},
+        {"hand leaves keeping its local values", [](Chain& c) { c.hand->SetParent(nullptr, false); }},
+        {"hand moves on its own",
+         [](Chain& c) {
+             c.hand->SetPosition({5, 5, 5});
+         }},
+        {"hand comes back keeping its local values", [](Chain& c) { c.hand->SetParent(c.arm, false); }},
+        {"root moves again",
+         [](Chain& c) {
+             c.root->Translate({0, 1, 0});
+         }},
+        {"hand leaves keeping its world placement", [](Chain& c) { c.hand->SetParent(nullptr, true); }},
+        {"hand comes back keeping its world placement", [](Chain& c) { c.hand->SetParent(c.arm, true); }},
+    };
+    TestWorld w;
+    auto build = [&w]
+    {
+        GameObject& root = w.Create("root");
+        GameObject& arm = w.Create("arm", &root);
+        GameObject& hand = w.Create("hand", &arm);
+        Chain c{&root.GetTransform(), &arm.GetTransform(), &hand.GetTransform()};
+        c.root->SetPosition({1, 0, 0});
+        c.arm->SetLocalPositionAndRotation({0, 1, 0}, Quaternion::Euler(0, 40, 0));
+        c.hand->SetLocalPosition({0, 0, 1});
+        return c;
+    };
+    auto read = [](const Chain& c)
+    {
+        for (const Transform* t : {c.root, c.arm, c.hand})
+            (void)t->GetLossyScale(); // fills every cache
+    };
+    auto expectSame = [](const Transform& watchedOne, const Transform& fresh)
+    {
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(watchedOne.LocalToWorld().m[col][row], fresh.LocalToWorld().m[col][row])
+                    << col << "," << row;
+        EXPECT_EQ(watchedOne.GetPosition(), fresh.GetPosition());
+        EXPECT_EQ(watchedOne.GetRotation(), fresh.GetRotation());
+        EXPECT_EQ(watchedOne.GetLossyScale(), fresh.GetLossyScale());
+    };
+    Chain watched = build();
+    for (size_t i = 0; i < std::size(changes); ++i)
+    {
+        SCOPED_TRACE(changes[i].first);
+        read(watched);
+        changes[i].second(watched);
+        Chain fresh = build();
+        for (size_t j = 0; j <= i; ++j)
+            changes[j].second(fresh);
+        expectSame(*watched.root, *fresh.root);
+        expectSame(*watched.arm, *fresh.arm);
+        expectSame(*watched.hand, *fresh.hand);
+    }
 }
 
 } // namespace

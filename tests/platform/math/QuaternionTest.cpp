@@ -291,6 +291,77 @@ TEST(Quaternion, RotateTowardsInStepsArrivesExactly)
     EXPECT_EQ(current, to);
 }
 
+// A step either arrives (the target itself, bit for bit) or is the spherical step of maxDegrees / angle:
+// whatever shortcut decides that, it must decide as the exact angle does, right at the boundary too.
+TEST(Quaternion, RotateTowardsArrivesExactlyWhenTheAngleFitsTheStep)
+{
+    const Quaternion yaw30 = Quaternion::AngleAxis(30, Vector3::Up());
+    const Quaternion tilted = Quaternion::Euler(10, 20, 30);
+    struct Case
+    {
+        const char* what;
+        Quaternion from;
+        Quaternion to;
+    };
+    const Case cases[] = {
+        {"already there", tilted, tilted},
+        {"the same rotation with the other sign", tilted,
+         Quaternion(-tilted.x, -tilted.y, -tilted.z, -tilted.w)},
+        {"not unit length", Quaternion(0, 0, 0, 3),
+         Quaternion(yaw30.x * 2, yaw30.y * 2, yaw30.z * 2, yaw30.w * 2)},
+        {"a hair apart", tilted, Quaternion(tilted.x, tilted.y, std::nextafter(tilted.z, 1.0f), tilted.w)},
+        {"a thousandth of a degree", tilted, Quaternion::AngleAxis(1e-3f, Vector3::Right()) * tilted},
+        {"a tenth of a degree", tilted, Quaternion::AngleAxis(0.1f, Vector3::Up()) * tilted},
+        {"one degree", Quaternion::Identity(), Quaternion::AngleAxis(1.0f, Vector3::Forward())},
+        {"a frame's turn", Quaternion::Identity(), yaw30},
+        {"opposite", Quaternion::Identity(), Quaternion::AngleAxis(180, Vector3::Right())},
+        {"almost opposite", tilted, Quaternion::AngleAxis(179.9f, Vector3::Forward()) * tilted},
+    };
+    for (const Case& c : cases)
+    {
+        const float angle = Quaternion::Angle(c.from, c.to);
+        const float steps[] = {angle,
+                               std::nextafter(angle, 0.0f),
+                               std::nextafter(angle, 1e9f),
+                               angle * (1.0f - 1e-4f),
+                               angle * (1.0f - 1e-5f),
+                               angle * (1.0f + 1e-5f),
+                               angle * 0.5f,
+                               1e-4f,
+                               0.02f,
+                               12.0f,
+                               720.0f};
+        for (float step : steps)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", angle " << angle << ", step " << step);
+            const Quaternion r = Quaternion::RotateTowards(c.from, c.to, step);
+            if (step >= angle)
+                EXPECT_EQ(r, c.to);
+            else
+                EXPECT_EQ(r, Quaternion::SlerpUnclamped(c.from, c.to, step / angle));
+        }
+    }
+    // Already there arrives whatever the step, even one that moves away.
+    EXPECT_EQ(Quaternion::RotateTowards(tilted, tilted, 0.0f), tilted);
+    EXPECT_EQ(Quaternion::RotateTowards(tilted, tilted, -45.0f), tilted);
+}
+
+TEST(Quaternion, RotatedComponentIsThatOfTheFullProduct)
+{
+    const Quaternion rotations[] = {Quaternion::Identity(), Quaternion::Euler(10, 20, 30),
+                                    Quaternion::Inverse(Quaternion::Euler(-75, 140, 5)),
+                                    Quaternion(0.3f, -2.0f, 0.1f, 0.7f)};
+    const Vector3 vectors[] = {{1, 0, 0}, {0, -0.0f, 2.5f}, {-3e5f, 7.0f, 1e-6f}, {0.25f, -0.5f, 4.0f}};
+    for (const Quaternion& q : rotations)
+        for (const Vector3& v : vectors)
+        {
+            const Vector3 full = q * v;
+            EXPECT_EQ(q.RotatedComponent(v, 0), full.x);
+            EXPECT_EQ(q.RotatedComponent(v, 1), full.y);
+            EXPECT_EQ(q.RotatedComponent(v, 2), full.z);
+        }
+}
+
 TEST(Quaternion, SlerpAndLerpFollowTheShorterArc)
 {
     const Quaternion id = Quaternion::Identity();

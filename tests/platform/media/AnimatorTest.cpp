@@ -289,6 +289,43 @@ TEST(AnimatorTest, WrongParametersWarnAndChangeNothing)
     }
 }
 
+TEST(AnimatorTest, ParametersByNameFollowAControllerChange)
+{
+    test::TestWorld w;
+    GameObject& player = w.Create("Player");
+    auto& animator = player.AddComponent<Animator>();
+    animator.SetController(CharacterController());
+    animator.SetBool("Run", true);
+    EXPECT_TRUE(animator.GetBool("Run"));
+
+    // Names of one length, in another order, and "Run" of another kind: each name finds its own.
+    AnimatorController other;
+    other.parameters = {{"Rum", AnimatorParameterType::Bool, 1.0f},
+                        {"Jog", AnimatorParameterType::Bool, 0.0f},
+                        {"Run", AnimatorParameterType::Float, 0.25f}};
+    AnimatorLayer base;
+    base.states = {{"Idle", "", 1.0f}};
+    other.layers = {base};
+    animator.SetController(other);
+    EXPECT_FLOAT_EQ(animator.GetFloat("Run"), 0.25f);
+    EXPECT_TRUE(animator.GetBool("Rum"));
+    EXPECT_FALSE(animator.GetBool("Jog"));
+    animator.SetBool("Jog", true);
+    EXPECT_TRUE(animator.GetBool("Jog"));
+    EXPECT_TRUE(animator.GetBool("Rum"));
+    EXPECT_FALSE(w.LogContains("Animator on Player", LogLevel::Warning));
+    animator.SetBool("Run", true);
+    EXPECT_TRUE(w.LogContains("SetBool on parameter 'Run', which is a float", LogLevel::Warning));
+    EXPECT_FLOAT_EQ(animator.GetFloat("Run"), 0.25f);
+    EXPECT_FALSE(animator.HasParameter("Carry"));
+
+    animator.SetController(CharacterController());
+    EXPECT_FALSE(animator.GetBool("Run")) << "back to the first controller's defaults";
+    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 1.5f);
+    animator.SetTrigger("Throw");
+    EXPECT_TRUE(animator.GetBool("Throw")) << "a trigger reads as a bool";
+}
+
 TEST(AnimatorTest, CrossFadeKeepsBothStatesForItsDuration)
 {
     test::TestWorld w;
