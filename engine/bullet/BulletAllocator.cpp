@@ -42,7 +42,6 @@ public:
             if (FreeListLink* block = m_Free[index])
             {
                 m_Free[index] = block->next;
-                --m_FreeCount;
                 payload = reinterpret_cast<char*>(block);
             }
             else
@@ -73,13 +72,12 @@ public:
         auto* block = reinterpret_cast<FreeListLink*>(payload);
         block->next = m_Free[index];
         m_Free[index] = block;
-        ++m_FreeCount;
     }
 
-    RecycledBlocks Count()
+    size_t Made()
     {
         const std::lock_guard<std::mutex> lock(m_Mutex);
-        return {m_Made, m_FreeCount};
+        return m_Made;
     }
 
 private:
@@ -116,7 +114,6 @@ private:
     char* m_Cursor = nullptr;
     char* m_End = nullptr;
     size_t m_Made = 0;
-    size_t m_FreeCount = 0;
 };
 
 // Never destroyed: Bullet objects of static lifetime may still free blocks after main returns.
@@ -140,13 +137,15 @@ void ReleaseBlock(void* memory)
 
 void RecycleSmallBlocks()
 {
+    if constexpr (!kRecyclesSmallBlocks)
+        return;
     static std::once_flag installed;
     std::call_once(installed, [] { btAlignedAllocSetCustom(&AllocateBlock, &ReleaseBlock); });
 }
 
-RecycledBlocks CountRecycledBlocks()
+size_t CountRecycledBlocks()
 {
-    return TheBlockRecycler().Count();
+    return TheBlockRecycler().Made();
 }
 
 } // namespace tl::bullet

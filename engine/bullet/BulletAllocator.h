@@ -12,12 +12,15 @@ namespace tl::bullet
 /// the first physics world calls it.
 void RecycleSmallBlocks();
 
-/// The blocks made in recycled memory so far and how many of them are free now (for tests).
-struct RecycledBlocks
-{
-    size_t made = 0;
-    size_t free = 0;
-};
-RecycledBlocks CountRecycledBlocks();
+/// Whether RecycleSmallBlocks does anything: not under AddressSanitizer, which is to see the lifetime
+/// of every Bullet object (a recycled block is never poisoned).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kRecyclesSmallBlocks = false;
+#else
+inline constexpr bool kRecyclesSmallBlocks = true;
+#endif
+
+/// How many blocks have been made in recycled memory so far (for tests).
+size_t CountRecycledBlocks();
 
 } // namespace tl::bullet

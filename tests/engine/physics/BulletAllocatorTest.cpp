@@ -13,6 +13,8 @@ namespace
 // entry and tree nodes) come from blocks freed before, once every size has been seen.
 TEST(BulletAllocator, PooledBodiesComingBackMakeNoNewBlocks)
 {
+    if (!bullet::kRecyclesSmallBlocks)
+        GTEST_SKIP() << "a sanitized build: Bullet allocates from the C allocator";
     PhysicsScene s;
     s.Ground();
     GameObject& log = s.Box("log", {0.0f, 2.0f, 0.0f}, {0.3f, 0.3f, 1.0f});
@@ -27,12 +29,11 @@ TEST(BulletAllocator, PooledBodiesComingBackMakeNoNewBlocks)
         s.w.Step();
     };
     cycle();
-    const bullet::RecycledBlocks before = bullet::CountRecycledBlocks();
-    ASSERT_GT(before.made, 0u) << "Bullet's allocations do not go through the recycler";
+    const size_t made = bullet::CountRecycledBlocks();
+    ASSERT_GT(made, 0u) << "Bullet's allocations do not go through the recycler";
     for (int i = 0; i < 20; ++i)
         cycle();
-    const bullet::RecycledBlocks after = bullet::CountRecycledBlocks();
-    EXPECT_EQ(after.made, before.made);
+    EXPECT_EQ(bullet::CountRecycledBlocks(), made);
 }
 
 } // namespace
