@@ -1,6 +1,8 @@
 #include "engine/bullet/BulletPhysicsWorld.h"
 
+#include "engine/bullet/BulletAllocator.h"
 #include "engine/bullet/BulletShapes.h"
+#include "engine/bullet/WorldScale.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
@@ -24,6 +26,12 @@ constexpr float kMinimumMass = 1e-4f;
 // A body at rest below these speeds for two seconds falls asleep.
 constexpr float kSleepSpeed = 0.1f;
 constexpr float kSleepSpin = 0.1f;
+// A moving kinematic object's broadphase box is its own grown by a margin (metres) and stretched along
+// its last move for some steps ahead (at most so far), and stays until the object leaves it: Bullet's
+// tree is not rebuilt around a carried log at every step.
+constexpr float kMovingMargin = 0.1f;
+constexpr float kStepsAhead = 16.0f;
+constexpr float kFarthestAhead = 2.0f;
 
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 {
@@ -74,6 +82,24 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, size_t index)
     }
     list.pop_back();
     return taken;
+}
+
+/// Notes the collider's scaled shape, and the scale it was made at.
+void MeasureShape(ColliderEntry& entry)
+{
+    entry.scale = bullet::LossyScale(*entry.transform);
+    entry.built = entry.collider->ScaledShape(entry.scale);
+}
+
+/// Whether the collider's scaled shape is no longer the one it was built with: sets `shape` to the new
+/// one when so. Reading the scale is enough while it is the one the shape was made at.
+bool Reshaped(const ColliderEntry& entry, ColliderShape& shape)
+{
+    const Vector3 scale = bullet::LossyScale(*entry.transform);
+    if (bullet::NearlySameScale(scale, entry.scale))
+        return false;
+    shape = entry.collider->ScaledShape(scale);
+    return !bullet::NearlyEqual(shape, entry.built);
 }
 
 /// The shape for `entry.built`: its spare one when that is the same.
@@ -134,6 +160,7 @@ BulletPhysicsWorld::BulletPhysicsWorld(World& world)
                                                          m_Solver.get(), m_Configuration.get())),
       m_Filter(std::make_unique<PairFilter>())
 {
+    bullet::RecycleSmallBlocks();
     // Triggers carried by kinematic bodies meet static triggers on purpose: no warning for it.
     m_Dispatcher->setDispatcherFlags(m_Dispatcher->getDispatcherFlags() |
                                      btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
@@ -369,7 +396,7 @@ void BulletPhysicsWorld::Attach(ColliderEntry& entry)
     entry.body = body;
     entry.layer = collider.GetGameObject().GetLayer();
     entry.version = collider.GetTransform().GetWorldVersion();
-    entry.built = collider.GetScaledShape();
+    MeasureShape(entry);
     if (body != nullptr && !collider.IsTrigger())
     {
         body->solids.push_back(&entry);
@@ -513,12 +540,15 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
     for (ColliderEntry* solid : entry.solids)
     {
         const Collider& collider = *solid->collider;
-        solid->built = collider.GetScaledShape();
+        MeasureShape(*solid);
         solid->layer = collider.GetGameObject().GetLayer();
         solid->version = collider.GetTransform().GetWorldVersion();
         retired.push_back(std::move(solid->shape));
         solid->shape = ShapeFor(*solid);
-        solid->local = toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
+        // On the body's own object, exactly its centre: a plain log is simulated in its Transform's frame.
+        solid->local = solid->transform == entry.transform
+                           ? Offset(solid->built.centre)
+                           : toBody * FrameOf(collider.GetTransform()) * Offset(solid->built.centre);
     }
 
     btRigidBody& body = *entry.body;
@@ -544,6 +574,7 @@ btVector3 BulletPhysicsWorld::BuildShape(BodyEntry& entry, const btTransform& bo
         body.setCollisionShape(compound.get());
     }
     entry.compound = std::move(compound);
+    entry.centred = entry.principal == btTransform::getIdentity();
     retired.clear();
     inertia.setMax(btVector3(1e-4f, 1e-4f, 1e-4f) * mass);
     return inertia;
@@ -576,7 +607,7 @@ void BulletPhysicsWorld::PlaceBody(BodyEntry& entry, const btTransform& frame, f
                                    const btVector3& inertia, bool kindChanged)
 {
     btRigidBody& body = *entry.body;
-    const btTransform pose = frame * entry.principal;
+    const btTransform pose = entry.Pose(frame);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     int flags = body.getCollisionFlags() &
@@ -638,25 +669,69 @@ void BulletPhysicsWorld::ApplySettings(BodyEntry& entry)
 
 bool BulletPhysicsWorld::SolidsChanged(const BodyEntry& entry) const
 {
-    const Transform& bodyTransform = entry.rigidbody->GetTransform();
-    const btTransform toBody = FrameOf(bodyTransform).inverse();
+    const Transform& bodyTransform = *entry.transform;
+    ColliderShape shape;
     for (const ColliderEntry* solid : entry.solids)
     {
-        const Collider& collider = *solid->collider;
-        const ColliderShape shape = collider.GetScaledShape();
-        if (!bullet::NearlyEqual(shape, solid->built))
+        if (Reshaped(*solid, shape))
             return true;
-        if (&collider.GetTransform() != &bodyTransform &&
-            !bullet::NearlyEqual(toBody * FrameOf(collider.GetTransform()) * Offset(shape.centre),
+        if (solid->transform == &bodyTransform)
+            continue;
+        const btTransform toBody = FrameOf(bodyTransform).inverse();
+        if (!bullet::NearlyEqual(toBody * FrameOf(*solid->transform) * Offset(solid->built.centre),
                                  solid->local))
             return true;
     }
     return false;
 }
 
+void BulletPhysicsWorld::FollowMove(btCollisionObject& object, const btVector3& from)
+{
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    // Bullet's own box, grown by the distance at which contacts are kept.
+    const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= contact;
+    high += contact;
+    btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    const btVector3& fatLow = proxy.m_aabbMin;
+    const btVector3& fatHigh = proxy.m_aabbMax;
+    const bool inside = low.x() >= fatLow.x() && low.y() >= fatLow.y() && low.z() >= fatLow.z() &&
+                        high.x() <= fatHigh.x() && high.y() <= fatHigh.y() && high.z() <= fatHigh.z();
+    if (inside)
+    {
+        low = fatLow;
+        high = fatHigh;
+    }
+    else
+    {
+        const btVector3 margin(kMovingMargin, kMovingMargin, kMovingMargin);
+        low -= margin;
+        high += margin;
+        const btVector3 ahead = (object.getWorldTransform().getOrigin() - from) * kStepsAhead;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const btScalar stretch = std::clamp(ahead[axis], -kFarthestAhead, kFarthestAhead);
+            if (stretch > 0.0f)
+                high[axis] += stretch;
+            else
+                low[axis] += stretch;
+        }
+        if ((high - low).length2() >= btScalar(1e12))
+        {
+            // Bullet's own handling of a runaway object.
+            m_Dynamics->updateSingleAabb(&object);
+            return;
+        }
+    }
+    // Told every step even when inside: Bullet keeps a box it hears of among the moving ones.
+    m_Broadphase->setAabb(&proxy, low, high, m_Dispatcher.get());
+}
+
 void BulletPhysicsWorld::Teleport(BodyEntry& entry, const btTransform& frame)
 {
-    const btTransform pose = frame * entry.principal;
+    const btTransform pose = entry.Pose(frame);
     entry.body->setWorldTransform(pose);
     entry.body->setInterpolationWorldTransform(pose);
     entry.body->activate(true);
@@ -704,9 +779,10 @@ void BulletPhysicsWorld::SyncBodies()
         if (!entry.dynamic)
         {
             // Only the pose: Bullet takes the kinematic body's velocity from the move over the step.
-            entry.body->setWorldTransform(frame * entry.principal);
+            const btVector3 from = entry.body->getWorldTransform().getOrigin();
+            entry.body->setWorldTransform(entry.Pose(frame));
             entry.Rest(frame);
-            m_Dynamics->updateSingleAabb(entry.body.get());
+            FollowMove(*entry.body, from);
         }
         else if (moved)
         {
@@ -722,7 +798,6 @@ void BulletPhysicsWorld::SyncOwnObjects()
         ColliderEntry& entry = *owned;
         if (!entry.object)
             continue;
-        const Collider& collider = *entry.collider;
         const int layer = entry.gameObject->GetLayer();
         if (layer != entry.layer)
         {
@@ -736,17 +811,20 @@ void BulletPhysicsWorld::SyncOwnObjects()
         if (version == entry.version && !riding)
             continue;
         entry.version = version;
-        const ColliderShape shape = collider.GetScaledShape();
+        ColliderShape shape;
         std::unique_ptr<btCollisionShape> retired;
-        if (!bullet::NearlyEqual(shape, entry.built))
+        if (Reshaped(entry, shape))
         {
-            entry.built = shape;
-            retired = std::exchange(entry.shape, bullet::MakeShape(shape));
+            MeasureShape(entry);
+            retired = std::exchange(entry.shape, bullet::MakeShape(entry.built));
             entry.object->setCollisionShape(entry.shape.get());
         }
+        const btVector3 from = entry.object->getWorldTransform().getOrigin();
         entry.object->setWorldTransform(OwnObjectPose(entry));
         if (retired)
             m_Dynamics->refreshBroadphaseProxy(entry.object.get());
+        else if (entry.hasBody && !entry.body->dynamic)
+            FollowMove(*entry.object, from);
         else
             m_Dynamics->updateSingleAabb(entry.object.get());
         Wake(entry);

@@ -66,6 +66,7 @@ struct ColliderEntry : Owner
     size_t index = 0;    ///< In BulletPhysicsWorld::m_Colliders.
     bool woken = false;  ///< A static object awake for one step after it was placed.
     ColliderShape built; ///< The scaled shape `shape` was made from.
+    Vector3 scale;       ///< The lossy scale `built` was made at.
     btTransform local;   ///< Solid of a body: placement in the body's Transform frame.
     std::unique_ptr<btCollisionShape> shape;
     /// The shape it had before it was taken out of its body or the world, for the next build of the
@@ -94,7 +95,12 @@ struct BodyEntry : Owner, PhysicsBody
     void SettingsChanged() override;
 
     /// The simulated pose of the Rigidbody's Transform frame.
-    btTransform Frame() const { return body->getWorldTransform() * principal.inverse(); }
+    btTransform Frame() const
+    {
+        return centred ? body->getWorldTransform() : body->getWorldTransform() * principal.inverse();
+    }
+    /// The Bullet body's pose for a Transform frame.
+    btTransform Pose(const btTransform& frame) const { return centred ? frame : frame * principal; }
     void ClampSpin();
     /// The simulation has just written the Transform: that is no move to follow.
     void NoteShown();
@@ -108,6 +114,7 @@ struct BodyEntry : Owner, PhysicsBody
     bool built = false;                 ///< Has been simulated with its current kind (dynamic or kinematic).
     bool still = true;                  ///< `previous` and `current` are the same.
     bool shownStale = false;            ///< The Transform shows a pose other than `current`.
+    bool centred = true;                ///< `principal` is the identity.
     GameObject* gameObject;             ///< The Rigidbody's.
     Rigidbody* rigidbody;
     BulletPhysicsWorld* world;
@@ -244,6 +251,8 @@ private:
     void UpdateOwner(bullet::ColliderEntry& entry);
     void UpdateOwner(bullet::BodyEntry& body);
     bool SolidsChanged(const bullet::BodyEntry& body) const;
+    /// Places a moving kinematic object's box in the broadphase; `from`: where it was before the move.
+    void FollowMove(btCollisionObject& object, const btVector3& from);
     void SyncBodies();
     void SyncOwnObjects();
     void Wake(bullet::ColliderEntry& entry);

@@ -127,9 +127,10 @@ void World::PersistSystems()
 
 void World::RunStarts()
 {
+    // Both buffers keep their capacity: objects enabled for the first time cost no allocation.
     while (!m_PendingStarts.empty())
     {
-        std::vector<Ref<Behaviour>> starting;
+        std::vector<Ref<Behaviour>>& starting = m_Starting;
         starting.swap(m_PendingStarts);
         for (Ref<Behaviour>& ref : starting)
         {
@@ -143,6 +144,7 @@ void World::RunStarts()
                 b->OnStart();
             }
         }
+        starting.clear();
     }
 }
 

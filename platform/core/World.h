@@ -207,6 +207,7 @@ private:
 
     HookList m_Lists[3];
     std::vector<Ref<Behaviour>> m_PendingStarts;
+    std::vector<Ref<Behaviour>> m_Starting; ///< RunStarts' batch, kept for its capacity.
     std::vector<PendingDestroy> m_PendingDestroys;
     int m_BatchDepth = 0;
     std::vector<GameObject*> m_Batch;

@@ -74,9 +74,14 @@ Rigidbody* Collider::GetAttachedRigidbody() const
 
 ColliderShape Collider::GetScaledShape() const
 {
+    return ScaledShape(GetTransform().GetLossyScale());
+}
+
+ColliderShape Collider::ScaledShape(const Vector3& lossyScale) const
+{
     ColliderShape shape = GetShape();
-    const Vector3 scale = Abs(GetTransform().GetLossyScale());
-    shape.centre = Vector3::Scale(shape.centre, GetTransform().GetLossyScale());
+    const Vector3 scale = Abs(lossyScale);
+    shape.centre = Vector3::Scale(shape.centre, lossyScale);
     switch (shape.kind)
     {
     case ColliderShapeKind::Box:

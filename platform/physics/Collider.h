@@ -46,6 +46,8 @@ public:
     /// The shape in world units: the object's scale applied (a sphere takes the largest axis, a
     /// capsule the largest across its axis for the radius).
     ColliderShape GetScaledShape() const;
+    /// The shape at a given lossy scale of its object (GetScaledShape is this at the Transform's).
+    ColliderShape ScaledShape(const Vector3& lossyScale) const;
     /// World-space bounding box of the scaled shape at the Transform's placement.
     Bounds GetBounds() const;
 

@@ -96,7 +96,9 @@ RunEnd PlayLevelOne(uint64_t seed, double seconds, int coins = 0)
 }
 
 // From a fresh save, within eight minutes of game time, the first level is played as a player would:
-// wood cut and sold, coins collected and spent on land and on the shop's upgrades.
+// wood cut and sold, coins collected and spent on land and on the shop's upgrades. The first upgrade
+// comes after three blocks of land, at about six minutes: eight leave room for the run's chances
+// (the order in which logs fall into a zone in one step), which six did not in most seeds.
 TEST(AutopilotTest, FromAFreshSaveTheFirstLevelEarnsAndBuysUpgradesAndABlock)
 {
     const RunEnd end = PlayLevelOne(1, 480.0);

@@ -2,6 +2,7 @@
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -234,6 +235,59 @@ TEST(Query, RaysMeetScaledAndTurnedShapes)
         EXPECT_NEAR(bounds.max.x, c.boundsMax.x, 1e-4f);
         EXPECT_NEAR(bounds.max.y, c.boundsMax.y, 1e-4f);
         EXPECT_NEAR(bounds.max.z, c.boundsMax.z, 1e-4f);
+    }
+}
+
+struct RescaleCase
+{
+    const char* name;
+    bool body; ///< A kinematic body, or a static collider.
+    Vector3 parentScale;
+    // The change: the box's scale, its parent's, the box's turn.
+    Vector3 scale;
+    Vector3 parentScaleAfter;
+    Vector3 turn;
+    float top; ///< Height of the box's top after the change.
+};
+
+// A shape follows its object's scale whenever that changes after it was built: its own, its parent's,
+// or a turn under a parent scaled unevenly (which turns the scale with it). A flat box 1 × 0.5 × 1.
+TEST(Query, RescaledCollidersAreRebuiltAtTheirNewSize)
+{
+    const Vector3 one = Vector3::One();
+    const Vector3 none = Vector3::Zero();
+    const RescaleCase cases[] = {
+        {"body scaled", true, one, {1, 4, 1}, one, none, 1.0f},
+        {"static scaled", false, one, {1, 4, 1}, one, none, 1.0f},
+        {"parent scaled", true, one, one, {2, 2, 2}, none, 0.5f},
+        {"turned under an uneven parent", true, {3, 1, 1}, one, {3, 1, 1}, {0, 0, 90}, 0.5f},
+        {"static turned under an uneven parent", false, {3, 1, 1}, one, {3, 1, 1}, {0, 0, 90}, 0.5f},
+    };
+    for (const RescaleCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject& parent = s.w.Create("parent");
+        parent.GetTransform().SetLocalScale(c.parentScale);
+        GameObject& box = s.Box("box", Vector3::Zero(), {1.0f, 0.5f, 1.0f}, &parent);
+        if (c.body)
+            box.AddComponent<Rigidbody>().SetKinematic(true);
+        RaycastHit hit;
+        s.w.RunFrames(3);
+        ASSERT_TRUE(s.physics.Raycast({0.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+        ASSERT_NEAR(hit.point.y, 0.25f, 1e-3f);
+
+        box.GetTransform().SetLocalScale(c.scale);
+        parent.GetTransform().SetLocalScale(c.parentScaleAfter);
+        box.GetTransform().SetLocalEulerAngles(c.turn);
+        s.w.RunFrames(3);
+        ASSERT_TRUE(s.physics.Raycast({0.0f, 5.0f, 0.0f}, Vector3::Down(), hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        // Moved on afterwards at the same scale, it keeps its new size.
+        box.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+        s.w.RunFrames(3);
+        ASSERT_TRUE(s.physics.Raycast({0.0f, 5.0f, 2.0f}, Vector3::Down(), hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
     }
 }
 

@@ -297,6 +297,59 @@ TEST(Rigidbody, MovingKinematicBodyPushesDynamicBodies)
     EXPECT_NEAR(blade.GetTransform().GetPosition().x, 4.0f, 1e-3f);
 }
 
+// A carried log creeps a centimetre a frame on its parent, too little for its broadphase box to move
+// at every step: it still shoves what it runs into, and once it stops, it pushes no more.
+TEST(Rigidbody, KinematicBodyCreepingOnItsParentPushesAndStopsPushingWhenItStops)
+{
+    PhysicsScene s;
+    s.Ground();
+    GameObject& crate = s.Box("crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    auto& crateBody = crate.AddComponent<Rigidbody>();
+    GameObject& carrier = s.w.Create("carrier");
+    GameObject& blade = s.Box("blade", {-1.6f, 0.5f, 0.0f}, {0.2f, 1.0f, 2.0f}, &carrier);
+    blade.AddComponent<Rigidbody>().SetKinematic(true);
+    s.w.RunFrames(30);
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        carrier.GetTransform().Translate({0.01f, 0.0f, 0.0f}, Space::World);
+        s.w.Step();
+    }
+    // The blade's face ended at x = 0.5: the crate's back face, at -0.5 at first, is ahead of it.
+    const float shoved = crate.GetTransform().GetPosition().x;
+    EXPECT_GT(shoved, 0.9f);
+    EXPECT_LT(shoved, 1.2f);
+
+    // It slides on a little by itself, then rests: the blade at rest pushes it no further.
+    s.w.RunFor(2.0);
+    const float slid = crate.GetTransform().GetPosition().x;
+    EXPECT_LT(slid - shoved, 0.15f);
+    EXPECT_NEAR(crateBody.GetVelocity().Magnitude(), 0.0f, 1e-3f);
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().x, slid, 1e-3f);
+}
+
+// A platform that moved fast with nothing on it, then stopped, has no speed left for what lands on it.
+TEST(Rigidbody, KinematicBodyAtRestAfterAMoveDoesNotDragWhatLandsOnIt)
+{
+    PhysicsScene s;
+    GameObject& platform = s.Box("platform", {0.0f, 0.0f, 0.0f}, {4.0f, 0.5f, 4.0f});
+    platform.AddComponent<Rigidbody>().SetKinematic(true);
+    s.w.RunFrames(3);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        platform.GetTransform().Translate({0.2f, 0.0f, 0.0f}, Space::World);
+        s.w.Step();
+    }
+    s.w.RunFrames(10);
+    const Vector3 top = platform.GetTransform().GetPosition() + Vector3(0.0f, 0.75f, 0.0f);
+    GameObject& crate = s.Box("crate", top, {0.5f, 0.5f, 0.5f});
+    crate.AddComponent<Rigidbody>();
+    s.w.RunFor(2.0);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().x, top.x, 0.01f);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().z, top.z, 0.01f);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, top.y - 0.25f, 0.02f) << "resting on the platform";
+}
+
 TEST(Rigidbody, SwitchingKindStartsFromRest)
 {
     PhysicsScene s(0.02f);

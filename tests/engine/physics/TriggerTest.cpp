@@ -38,8 +38,10 @@ TEST(Trigger, KinematicBodyCarriedThroughAZoneEntersAndLeavesOnce)
         int frames; ///< To carry it 10 m; a long frame takes two fixed steps or more.
         float frameDt;
     };
-    const Case cases[] = {
-        {"walking pace", 100, 1.0f / 60.0f}, {"fast", 12, 1.0f / 60.0f}, {"long frames", 40, 0.05f}};
+    const Case cases[] = {{"walking pace", 100, 1.0f / 60.0f},
+                          {"creeping, a centimetre a frame", 1000, 1.0f / 60.0f},
+                          {"fast", 12, 1.0f / 60.0f},
+                          {"long frames", 40, 0.05f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
