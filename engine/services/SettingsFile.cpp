@@ -1,5 +1,6 @@
 #include "engine/services/SettingsFile.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -19,10 +20,6 @@ using nlohmann::json;
 bool IsAlnum(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-bool IsLowerHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 bool IsUpperOrDigit(char c)
 {

@@ -2,12 +2,13 @@
 
 #include "engine/stores/Crc32.h"
 #include "engine/stores/StoreJson.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
 #include <fmt/format.h>
+#include <iterator>
 
 namespace tl
 {
@@ -27,11 +28,6 @@ std::string_view Header(fmt::memory_buffer& out, std::string_view format)
     fmt::format_to(std::back_inserter(out), "{{\"format\":\"{}\",\"version\":{},\"crc32\":\"", format,
                    Version);
     return {out.data(), out.size()};
-}
-
-bool IsLowerHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
 struct Candidate
@@ -79,9 +75,8 @@ std::optional<std::string_view> DecodeStoreFile(std::string_view bytes, std::str
     const size_t minimum = header.size() + CrcDigits + DataTag.size() + Ending.size();
     if (bytes.size() < minimum)
     {
-        SetWhy(why, bytes.starts_with(header.substr(0, bytes.size()))
-                        ? "is truncated"
-                        : "has no valid header");
+        SetWhy(why,
+               bytes.starts_with(header.substr(0, bytes.size())) ? "is truncated" : "has no valid header");
         return std::nullopt;
     }
     if (!bytes.starts_with(header))
