@@ -113,6 +113,7 @@ void CustomerQueueStall::SpawnCustomer()
     const int moneyValue = requests.GetMoneyValueForRequest(m_RequestType);
     const std::string icon = requests.GetRequestIcon(m_RequestType);
     const IStackableItemType itemType = requests.GetItemTypeRequested(m_RequestType);
+    customer.ReservePile(requests.LargestRequest(m_RequestType));
     customer.InitialiseCustomer(m_RequestType, icon, count, moneyValue, itemType,
                                 CustomerRequestHandler::IsPaintedRequest(m_RequestType), *this);
     customer.m_ExitPoint = m_ExitPoint;

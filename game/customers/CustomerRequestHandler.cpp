@@ -7,6 +7,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/Preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -100,6 +101,17 @@ int CustomerRequestHandler::GetWoodNumberRequestewd(RequestType requestType)
         count = kSecondRequest;
     prefs.SetInt(kCustomersSpawnedKey, static_cast<int32_t>(spawned + 1));
     return count;
+}
+
+int CustomerRequestHandler::LargestRequest(RequestType requestType) const
+{
+    const RequestConfig* row = FindConfig(requestType);
+    int largest = std::max({kFirstRequest, kSecondRequest, kRampMax - 1, 1});
+    if (row == nullptr)
+        return largest;
+    const int minimum = Truncated(row->WoodCountRequest.x);
+    const int maximum = Truncated(row->WoodCountRequest.y);
+    return std::max(largest, minimum < maximum ? maximum - 1 : minimum);
 }
 
 int CustomerRequestHandler::SizeFromRow(RequestType requestType) const

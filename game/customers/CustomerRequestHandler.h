@@ -64,6 +64,8 @@ public:
 
     /// The items the next customer asks for; counts one more customer spawned. At least 1.
     int GetWoodNumberRequestewd(RequestType requestType);
+    /// The most items any customer of `requestType` can ask for, early or late.
+    int LargestRequest(RequestType requestType) const;
     int GetMoneyValueForRequest(RequestType requestType) const;
     std::string GetRequestIcon(RequestType requestType) const;
     IStackableItemType GetItemTypeRequested(RequestType requestType) const;

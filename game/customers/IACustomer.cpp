@@ -34,10 +34,7 @@ void IACustomer::InitialiseCustomer(RequestType requestType, const std::string& 
     if (m_BlobIconImage)
         m_BlobIconImage->SetSprite(icon);
     m_WoodRequired = woodCount;
-    // Room for the largest pile at the first visit: a pooled customer's later visits allocate nothing.
-    const size_t largestPile =
-        std::max(static_cast<size_t>(std::max(woodCount, 0)), m_WoodStackArrangements.size());
-    m_WoodStackList.reserve(largestPile);
+    ReservePile(woodCount);
     m_CashToPay = woodCount * moneyValue;
     m_ItemTypeRequested = itemType;
     m_CheckForPaint = paintCheckStatus;
@@ -222,6 +219,16 @@ tl::Vector3 IACustomer::PilePoint() const
     const tl::Ref<tl::Transform>& point =
         m_WoodStackArrangements[std::min(static_cast<size_t>(std::max(m_ArrangementCounter, 0)), last)];
     return point ? point->GetLocalPosition() : tl::Vector3{};
+}
+
+void IACustomer::ReservePile(int items)
+{
+    const size_t largest = std::max(static_cast<size_t>(std::max(items, 0)), m_WoodStackArrangements.size());
+    if (m_WoodStackList.capacity() < largest)
+        m_WoodStackList.reserve(largest);
+    // The pile's items become children of the pile's parent.
+    tl::Transform& parent = m_Parent ? *m_Parent : GetTransform();
+    parent.ReserveChildren(static_cast<size_t>(parent.GetChildCount()) + largest);
 }
 
 void IACustomer::FlyToPile(IStackableItem& item)

@@ -51,6 +51,9 @@ public:
     void InitialiseCustomer(RequestType requestType, const std::string& icon, int woodCount, int moneyValue,
                             IStackableItemType itemType, bool paintCheckStatus,
                             ICustomerStall& customerStall);
+    /// Makes room in the pile for `items`, so that a pooled customer's visits allocate nothing once it
+    /// has room for the largest request.
+    void ReservePile(int items);
     /// Sends the customer to `waitingPoint`, unless it is already walking to a queue point: then it
     /// keeps its destination and the point is used the next time it walks to the queue.
     void AssignWaitingPoint(tl::Transform& waitingPoint);

@@ -65,6 +65,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return m_Children; }
     int GetChildCount() const { return static_cast<int>(m_Children.size()); }
+    /// Makes room for `count` children, so that parenting up to that many allocates nothing.
+    void ReserveChildren(size_t count) { m_Children.reserve(count); }
     /// The child at `index`; null out of range.
     Transform* GetChild(int index) const;
     int GetSiblingIndex() const;

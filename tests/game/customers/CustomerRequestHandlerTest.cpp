@@ -7,6 +7,7 @@
 #include "tests/game/TestGameWorld.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -95,6 +96,34 @@ TEST_F(CustomerRequestHandlerTest, RowRangesAreTruncatedAndNeverAskForNothing)
             const int count = handler.GetWoodNumberRequestewd(RequestType::WOOD);
             EXPECT_TRUE(c.counts.count(count)) << c.minimum << ".." << c.maximum << " gave " << count;
         }
+    }
+}
+
+// A pooled customer makes room for the largest request once: no draw, ramp or row, may ask for more,
+// and the largest is one a customer can ask for.
+TEST_F(CustomerRequestHandlerTest, TheLargestRequestBoundsEveryDrawFromTheRampOn)
+{
+    struct Case
+    {
+        float minimum, maximum;
+        int largest;
+    };
+    const Case cases[] = {
+        {7.0f, 9.0f, 8}, {2.9f, 5.9f, 5}, {5.0f, 5.0f, 5}, {7.5f, 3.0f, 7}, {0.0f, 1.0f, 5}, {-3.0f, 2.0f, 5},
+    };
+    for (const Case& c : cases)
+    {
+        CustomerRequestHandler& handler = Handler({Row(RequestType::WOOD, c.minimum, c.maximum)});
+        tl::Prefs().SetInt(CustomerRequestHandler::kCustomersSpawnedKey, 0);
+        EXPECT_EQ(handler.LargestRequest(RequestType::WOOD), c.largest) << c.minimum << ".." << c.maximum;
+        int most = 0;
+        for (int i = 0; i < 80; ++i)
+        {
+            const int count = handler.GetWoodNumberRequestewd(RequestType::WOOD);
+            EXPECT_LE(count, c.largest) << c.minimum << ".." << c.maximum << ", customer " << i;
+            most = std::max(most, count);
+        }
+        EXPECT_EQ(most, c.largest) << c.minimum << ".." << c.maximum << ": the largest is asked for";
     }
 }
 
