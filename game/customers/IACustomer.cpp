@@ -196,6 +196,9 @@ void IACustomer::TakeWoodFromPlayer(IStackableItem& item, bool isFromPlayer)
     if (m_WoodTaken >= m_WoodRequired)
         return;
     HandsOut();
+    // However it came (a stack, a helper's head, a yard's output), an item on a pile is nobody's to
+    // pick up: a wood finder still counting it down after its fall must not list it.
+    item.PickedByHelper();
     m_WoodStackList.emplace_back(&item);
     ++m_WoodTaken;
     ShowMissing();

@@ -51,6 +51,22 @@ TEST_F(IACustomerTest, EachItemIsSoldOnceAndTheCustomerServedAfterTheLast)
     EXPECT_EQ(log.served, (std::vector<IACustomer*>{&customer}));
 }
 
+// A log handed over before it was ever picked up (still free for pick-up, as one fresh from a yard
+// is) becomes the customer's: nobody may pick it off the pile.
+TEST_F(IACustomerTest, AnItemOnThePileIsNotFreeForPickUp)
+{
+    Build();
+    IACustomer& customer = Asking(2, 5);
+    Wood& fresh = NewLog();
+    fresh.CanBePicked = true;
+    customer.TakeWoodFromPlayer(fresh, true);
+    EXPECT_FALSE(fresh.AvailableForPickup());
+    Wood& fromHelper = NewLog();
+    fromHelper.CanBePicked = true;
+    customer.TakeWoodFromHelper(fromHelper);
+    EXPECT_FALSE(fromHelper.AvailableForPickup());
+}
+
 TEST_F(IACustomerTest, ItemsOfferedAfterTheRequestIsCompleteStayWithTheGiver)
 {
     Build();
