@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tl
 {
@@ -671,14 +672,16 @@ bool BulletPhysicsWorld::SolidsChanged(const BodyEntry& entry) const
 {
     const Transform& bodyTransform = *entry.transform;
     ColliderShape shape;
+    std::optional<btTransform> toBody; // only for colliders on other objects than the body's
     for (const ColliderEntry* solid : entry.solids)
     {
         if (Reshaped(*solid, shape))
             return true;
         if (solid->transform == &bodyTransform)
             continue;
-        const btTransform toBody = FrameOf(bodyTransform).inverse();
-        if (!bullet::NearlyEqual(toBody * FrameOf(*solid->transform) * Offset(solid->built.centre),
+        if (!toBody)
+            toBody = FrameOf(bodyTransform).inverse();
+        if (!bullet::NearlyEqual(*toBody * FrameOf(*solid->transform) * Offset(solid->built.centre),
                                  solid->local))
             return true;
     }

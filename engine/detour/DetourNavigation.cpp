@@ -85,7 +85,7 @@ struct Surface
     detour::NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     std::unique_ptr<detour::Crowd> crowd;
-    float widestRadius = 0.0f; ///< Of the agents on it.
+    float widestRadius = 0.0f; ///< Of the agents on it, found at the start of each step.
     int polygons = 0;
 };
 
@@ -103,12 +103,12 @@ struct AgentSlot
     Vector3 pathEnd;
     NavPathStatus status = NavPathStatus::INVALID;
     float remaining = 0.0f;
-    Vector3 written;  ///< Where the backend last put the object.
-    Vector3 velocity; ///< When it left the surface, to walk on at that pace when placed again.
-    int holding = 0;  ///< Steps left to hold the velocity avoidance chose.
-    float closest = 0.0f;       ///< The least remaining distance of this walk so far.
-    float sinceCloser = 0.0f;   ///< Seconds since it came closer than that by a margin.
-    float pressingOn = 0.0f;    ///< Seconds left of walking on without avoidance.
+    Vector3 written;          ///< Where the backend last put the object.
+    Vector3 velocity;         ///< When it left the surface, to walk on at that pace when placed again.
+    int holding = 0;          ///< Steps left to hold the velocity avoidance chose.
+    float closest = 0.0f;     ///< The least remaining distance of this walk so far.
+    float sinceCloser = 0.0f; ///< Seconds since it came closer than that by a margin.
+    float pressingOn = 0.0f;  ///< Seconds left of walking on without avoidance.
 };
 
 class DetourNavigation final : public NavigationBackend
@@ -392,7 +392,6 @@ void DetourNavigation::Attach(AgentSlot& slot, const Hit& hit, const Vector3& ve
     const float position[3] = {hit.point.x, hit.point.y, hit.point.z};
     slot.crowdIndex = surface.crowd->Add(hit.ref, position, ParamsOf(slot, 0.0f));
     slot.surface = &surface;
-    surface.widestRadius = std::max(surface.widestRadius, slot.owner->GetRadius());
     detour::CrowdAgent& agent = CrowdAgentOf(slot);
     agent.vel[0] = velocity.x;
     agent.vel[1] = velocity.y;
